@@ -1,0 +1,6 @@
+// The converter's tables, program-wide for the whole run.
+#include "converter/line_tables.h"
+
+std::array<line_text, max_lines + 1> source_lines;
+std::array<line_text, max_lines + 1> basic_lines;
+int16_t line_count = 0;

@@ -1,0 +1,65 @@
+// Bounded byte strings: a length and at most `capacity` bytes, no terminator.
+// Storing more than fits keeps the first `capacity` bytes; nothing is ever allocated.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+constexpr int line_width = 100;  // bytes of a source line that are kept
+constexpr int name_width = 255;  // bytes of a typed file name that fit
+
+template <int capacity>
+struct bounded_text {
+  uint8_t length = 0;
+  std::array<uint8_t, capacity> bytes{};
+};
+
+using line_text = bounded_text<line_width>;
+using name_text = bounded_text<name_width>;
+
+template <int capacity>
+void clear_text(bounded_text<capacity>& text) {
+  text.length = 0;
+}
+
+// Appends one byte when there is room; a full text stays as it is.
+template <int capacity>
+void append_byte(bounded_text<capacity>& text, uint8_t byte) {
+  if (text.length < capacity) {
+    text.bytes[text.length] = byte;
+    ++text.length;
+  }
+}
+
+template <int capacity>
+void append_bytes(bounded_text<capacity>& text, const uint8_t* bytes, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    append_byte(text, bytes[i]);
+  }
+}
+
+template <int capacity>
+void append_chars(bounded_text<capacity>& text, std::string_view chars) {
+  for (char c : chars) {
+    append_byte(text, static_cast<uint8_t>(c));
+  }
+}
+
+// Copies another bounded text, keeping as much of it as fits.
+template <int capacity, int other>
+void copy_text(bounded_text<capacity>& into, const bounded_text<other>& from) {
+  clear_text(into);
+  append_bytes(into, from.bytes.data(), from.length);
+}
+
+template <int capacity>
+std::string_view text_view(const bounded_text<capacity>& text) {
+  return {reinterpret_cast<const char*>(text.bytes.data()), text.length};
+}
+
+// a to z become A to Z; every other byte comes back unchanged.
+constexpr uint8_t upper_case(uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c;
+}

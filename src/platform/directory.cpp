@@ -1,0 +1,156 @@
+// The directory search on POSIX: the first regular file that matches a name. Wild cards
+// ("*" any run of characters, also none; "?" one character) work in the last component
+// only; names that begin with "." are hidden and never found; directories, devices,
+// FIFOs and sockets are never found; a link counts as what it points to.
+#include "platform/directory.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/os_files.h"
+
+int16_t search_error = 0;
+search_record search_result;
+
+namespace {
+
+constexpr int16_t error_file_not_found = 2;
+constexpr int16_t error_no_more_files = 18;
+
+// The length of the UTF-8 character that starts with `lead` (a stray byte counts as one).
+int character_length(unsigned char lead) {
+  if (lead >= 0xF0) {
+    return 4;
+  }
+  if (lead >= 0xE0) {
+    return 3;
+  }
+  return lead >= 0xC0 ? 2 : 1;
+}
+
+int next_character(const char* text) {
+  const int length = character_length(static_cast<unsigned char>(*text));
+  int n = 1;
+  while (n < length && text[n] != '\0') {
+    ++n;
+  }
+  return n;
+}
+
+// Matches a name against a pattern, character by character (UTF-8 aware, so that "?"
+// takes one character, not one byte).
+bool matches(const char* pattern, const char* name) {
+  if (*pattern == '\0') {
+    return *name == '\0';
+  }
+  if (*pattern == '*') {
+    for (const char* rest = name;; rest += next_character(rest)) {
+      if (matches(pattern + 1, rest)) {
+        return true;
+      }
+      if (*rest == '\0') {
+        return false;
+      }
+    }
+  }
+  if (*name == '\0') {
+    return false;
+  }
+  const int name_step = next_character(name);
+  if (*pattern == '?') {
+    return matches(pattern + 1, name + name_step);
+  }
+  const int pattern_step = next_character(pattern);
+  return pattern_step == name_step && std::memcmp(pattern, name, name_step) == 0 &&
+         matches(pattern + pattern_step, name + name_step);
+}
+
+bool has_wild_cards(const char* component) {
+  return std::strpbrk(component, "*?") != nullptr;
+}
+
+bool is_regular_file(const char* path) {
+  struct stat info {};
+  return stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+void record_found(const char* entry) {
+  clear_text(search_result.found);
+  append_chars(search_result.found, entry);
+  search_error = 0;
+}
+
+// A name without wild cards: the entry itself, when it is a visible regular file.
+void search_exact(const os_path& path, const char* entry) {
+  struct stat info {};
+  if (stat(path.chars.data(), &info) != 0) {
+    search_error = static_cast<int16_t>(error_number(errno, os_operation::open, path.chars.data()));
+    return;
+  }
+  if (entry[0] == '.' || !S_ISREG(info.st_mode)) {
+    search_error = error_file_not_found;
+    return;
+  }
+  record_found(entry);
+}
+
+// A pattern: the folder's entries in directory order, the first visible regular file
+// whose name matches.
+void search_pattern(os_path folder, const char* pattern) {
+  DIR* directory = opendir(folder.chars.data());
+  if (directory == nullptr) {
+    search_error = static_cast<int16_t>(
+        error_number(errno == ENOENT ? ENOTDIR : errno, os_operation::open, folder.chars.data()));
+    return;
+  }
+  const size_t folder_length = std::strlen(folder.chars.data());
+  search_error = error_no_more_files;
+  while (const dirent* entry = readdir(directory)) {
+    const size_t name_length = std::strlen(entry->d_name);
+    if (entry->d_name[0] == '.' || !matches(pattern, entry->d_name) ||
+        folder_length + 1 + name_length >= folder.chars.size()) {
+      continue;
+    }
+    folder.chars[folder_length] = '/';
+    std::memcpy(&folder.chars[folder_length + 1], entry->d_name, name_length + 1);
+    const bool regular = is_regular_file(folder.chars.data());
+    folder.chars[folder_length] = '\0';
+    if (regular) {
+      record_found(entry->d_name);
+      break;
+    }
+  }
+  closedir(directory);
+}
+
+}  // namespace
+
+void search_directory(const name_text& name, uint8_t /*attributes*/) {
+  clear_text(search_result.found);
+  // An empty name stands for standard input, which can be read when it is redirected.
+  if (name.length == 0) {
+    search_error = isatty(STDIN_FILENO) ? error_file_not_found : 0;
+    return;
+  }
+  const os_path path = path_of_name(name);
+  const char* slash = std::strrchr(path.chars.data(), '/');
+  const char* entry = slash == nullptr ? path.chars.data() : slash + 1;
+  if (!has_wild_cards(entry)) {
+    search_exact(path, entry);
+    return;
+  }
+  os_path folder;
+  if (slash == nullptr) {
+    folder.chars[0] = '.';
+  } else if (slash == path.chars.data()) {
+    folder.chars[0] = '/';
+  } else {
+    std::memcpy(folder.chars.data(), path.chars.data(),
+                static_cast<size_t>(slash - path.chars.data()));
+  }
+  search_pattern(folder, entry);
+}

@@ -1,0 +1,18 @@
+// The directory search: the first ordinary file that matches a name, which may hold the
+// wild cards "*" and "?" in its last component.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/bounded_text.h"
+
+constexpr uint8_t attribute_archive = 0x20;  // ordinary files only
+
+struct search_record {
+  name_text found;  // the entry's name, as it stands in the directory
+};
+
+extern int16_t search_error;  // 0 when an entry was found, else the error number
+extern search_record search_result;
+
+void search_directory(const name_text& name, uint8_t attributes);

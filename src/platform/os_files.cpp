@@ -1,0 +1,189 @@
+// The operating system's file services over POSIX descriptors. Every failure becomes
+// the DOS-style error number that the run-time error report shows.
+#include "platform/os_files.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr int error_file_not_found = 2;
+constexpr int error_path_not_found = 3;
+constexpr int error_too_many_open_files = 4;
+constexpr int error_access_denied = 5;
+constexpr int error_invalid_handle = 6;
+constexpr int error_write_protected = 150;
+constexpr int error_not_ready = 152;
+constexpr int error_write_fault = 160;
+constexpr int error_read_fault = 161;
+constexpr int error_general_failure = 162;
+
+struct errno_number {
+  int errno_value;
+  int number;
+};
+
+// Errors whose number does not depend on the operation.
+constexpr errno_number fixed_numbers[] = {
+    {ENOTDIR, error_path_not_found},      {ENAMETOOLONG, error_path_not_found},
+    {ELOOP, error_path_not_found},        {EMFILE, error_too_many_open_files},
+    {ENFILE, error_too_many_open_files},  {EACCES, error_access_denied},
+    {EPERM, error_access_denied},         {EISDIR, error_access_denied},
+    {ETXTBSY, error_access_denied},       {EBADF, error_invalid_handle},
+    {ENOSPC, error_disk_full},            {EDQUOT, error_disk_full},
+    {EFBIG, error_disk_full},             {EROFS, error_write_protected},
+    {ENXIO, error_not_ready},             {ENODEV, error_not_ready},
+    {ENOMEDIUM, error_not_ready},
+};
+
+// True when the folder that would hold `path` exists, so that a missing entry is
+// "file not found" and not "path not found".
+bool folder_exists(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  if (slash == nullptr) {
+    return true;
+  }
+  if (slash == path) {
+    return true;  // the root folder
+  }
+  os_path folder;
+  const size_t length = static_cast<size_t>(slash - path);
+  std::memcpy(folder.chars.data(), path, length);
+  folder.chars[length] = '\0';
+  struct stat info {};
+  return stat(folder.chars.data(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool retry(int errno_value) { return errno_value == EINTR || errno_value == EAGAIN; }
+
+// A descriptor someone else made non-blocking (a shared pipe) is waited on, not spun on.
+void wait_until_ready(int handle, short events) {
+  struct pollfd entry {
+    handle, events, 0
+  };
+  poll(&entry, 1, -1);
+}
+
+}  // namespace
+
+os_path path_of_name(const name_text& name) {
+  os_path path;
+  size_t at = 0;
+  for (int i = 0; i < name.length; ++i) {
+    const uint8_t byte = name.bytes[i];
+    if (byte < 0x80) {
+      path.chars[at++] = static_cast<char>(byte);
+    } else {
+      at += encode_utf8(cp437_to_unicode(byte), &path.chars[at]);
+    }
+  }
+  path.chars[at] = '\0';
+  return path;
+}
+
+int error_number(int errno_value, os_operation operation, const char* path) {
+  if (errno_value == ENOENT) {
+    if (operation == os_operation::create) {
+      return error_path_not_found;  // a create only misses when a folder is missing
+    }
+    return folder_exists(path) ? error_file_not_found : error_path_not_found;
+  }
+  if (errno_value == EIO) {
+    if (operation == os_operation::write) {
+      return error_write_fault;
+    }
+    return operation == os_operation::read ? error_read_fault : error_general_failure;
+  }
+  for (const errno_number& entry : fixed_numbers) {
+    if (entry.errno_value == errno_value) {
+      return entry.number;
+    }
+  }
+  return error_general_failure;
+}
+
+int os_open_read(const name_text& name, int& handle) {
+  const os_path path = path_of_name(name);
+  // O_NONBLOCK keeps a FIFO that appeared under the name from hanging the open; it is
+  // cleared at once, so reads block as usual.
+  do {
+    handle = open(path.chars.data(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  } while (handle < 0 && errno == EINTR);
+  if (handle < 0) {
+    return error_number(errno, os_operation::open, path.chars.data());
+  }
+  const int flags = fcntl(handle, F_GETFL);
+  fcntl(handle, F_SETFL, flags & ~O_NONBLOCK);
+  return 0;
+}
+
+int os_create(const name_text& name, int& handle) {
+  const os_path path = path_of_name(name);
+  do {
+    handle = open(path.chars.data(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  } while (handle < 0 && errno == EINTR);
+  if (handle < 0) {
+    return error_number(errno, os_operation::create, path.chars.data());
+  }
+  return 0;
+}
+
+int os_read(int handle, uint8_t* into, int want, int& got) {
+  for (;;) {
+    const ssize_t n = read(handle, into, static_cast<size_t>(want));
+    if (n >= 0) {
+      got = static_cast<int>(n);
+      return 0;
+    }
+    if (!retry(errno)) {
+      got = 0;
+      return error_number(errno, os_operation::read, "");
+    }
+    if (errno == EAGAIN) {
+      wait_until_ready(handle, POLLIN);
+    }
+  }
+}
+
+int os_write(int handle, const uint8_t* bytes, int count, int& taken) {
+  for (;;) {
+    const ssize_t n = write(handle, bytes, static_cast<size_t>(count));
+    if (n >= 0) {
+      taken = static_cast<int>(n);
+      return 0;
+    }
+    if (!retry(errno)) {
+      taken = 0;
+      return error_number(errno, os_operation::write, "");
+    }
+    if (errno == EAGAIN) {
+      wait_until_ready(handle, POLLOUT);
+    }
+  }
+}
+
+bool os_is_device(int handle) {
+  struct stat info {};
+  if (fstat(handle, &info) != 0) {
+    return false;
+  }
+  // Pipes and sockets behave like devices: a reader at the other end wants each line
+  // as it is written.
+  return S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+}
+
+int os_close(int handle) {
+  // A close interrupted by a signal has still released the descriptor on Linux;
+  // trying again could close someone else's.
+  if (close(handle) != 0 && errno != EINTR) {
+    return error_number(errno, os_operation::close, "");
+  }
+  return 0;
+}

@@ -1,0 +1,66 @@
+// The run time: the pending I/O result and its check, the program's endings, and the
+// operating-system hooks (signals) taken over at start-up and put back at every ending.
+//
+// Every ending runs the same steps first: the console is closed (a Ctrl-Break still
+// pending then turns the ending into the break ending), the terminal is put back, and
+// every signal handler taken at start-up is restored.
+#pragma once
+
+#include <cstdint>
+
+// Where an I/O check stands in the program, shown in the run-time error report as
+// SSSS:OOOO. Each check site has its own place; 0000:0000 is never used.
+struct code_place {
+  uint16_t segment;
+  uint16_t offset;
+};
+
+// Error numbers the run time itself gives.
+constexpr int error_disk_full = 101;
+constexpr int error_division_by_zero = 200;
+constexpr int error_range_check = 201;
+constexpr int exit_break = 255;
+
+// Takes over the signal hooks: SIGINT sets the pending break, SIGTERM/SIGHUP/SIGQUIT put
+// the terminal back and end with 128 + the signal, SIGFPE is run-time error 200, SIGPIPE
+// is ignored so that a closed pipe is a failed write.
+void runtime_startup();
+
+// The console registers three steps of every ending:
+// - close_console: the last console write; a break still pending turns the ending into
+//   the break ending here (it writes "^C" and calls end_after_break). Run once.
+// - restore_terminal: puts the terminal back (modes, colours, cursor), screen kept.
+// - emergency_restore: the same from inside a signal handler (async-signal-safe).
+void runtime_on_ending(void (*close_console)(), void (*restore_terminal)(),
+                       void (*emergency_restore)());
+
+// Records a failed operation. The first failure stays until the I/O check ends the
+// program; while it is pending, the text file's operations do nothing.
+void set_io_result(int number);
+int pending_io_result();
+
+// Ends the program with the run-time error report when an I/O result is pending.
+void io_check(code_place place);
+
+// The run-time error report: exit status `number`, console closed, hooks put back,
+// "Runtime error NNN at SSSS:OOOO." CR LF written a byte at a time to standard output.
+[[noreturn]] void runtime_error(int number, code_place place);
+
+// The normal ending: no message, the screen left as it is.
+[[noreturn]] void end_program(int status);
+
+// The ending for Ctrl-Break once "^C" has been written: status 255, no report.
+[[noreturn]] void end_after_break();
+
+// The pending-break flag, set by SIGINT. `take_pending_break` tests and clears it.
+bool break_pending();
+bool take_pending_break();
+void raise_pending_break();  // what the SIGINT handler does; tests call it too
+
+// A descriptor that becomes readable whenever a signal the console cares about arrives
+// (SIGINT, SIGWINCH), so that a blocking wait for a key wakes up. -1 before start-up.
+int signal_wakeup_fd();
+void drain_signal_wakeup();
+
+// SIGWINCH: the terminal size changed since the last call.
+bool take_pending_resize();

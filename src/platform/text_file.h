@@ -1,0 +1,55 @@
+// The converter's one text file: a name, a mode, a descriptor and a 128-byte buffer.
+// Under an empty name it stands for standard input (reading) or standard output
+// (writing), which it never closes. While an I/O result is pending, its operations do
+// nothing: the end test answers false, a line read stores an empty text, the skip
+// consumes nothing and no line end is written.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/bounded_text.h"
+
+constexpr int text_buffer_size = 128;
+
+enum class file_mode : uint8_t { closed, reading, writing };
+
+struct text_file_record {
+  name_text name;
+  file_mode mode = file_mode::closed;
+  int handle = -1;
+  bool standard = false;  // stands for standard input or output: never closed
+  bool device = false;    // a character device: the buffer goes out at every line end
+  bool console = false;   // the console's own terminal: bytes go through the console
+  std::array<uint8_t, text_buffer_size> buffer{};
+  int fill = 0;      // bytes held in the buffer
+  int position = 0;  // next byte to take when reading
+};
+
+extern text_file_record text_file;
+
+// Gives the file its name (used whole), marks it closed and empties the buffer.
+void assign_text_file(const name_text& name);
+
+// Opens the named file read-only; an empty name reads standard input.
+void reset_text_file();
+
+// Creates the named file (new, or an existing one emptied); an empty name writes
+// standard output.
+void rewrite_text_file();
+
+// True at the first 0x1A byte or at the end of the file; consumes nothing.
+bool text_file_at_end();
+
+// Stores the bytes up to the next CR, the end of the text, or `line_width` bytes.
+void read_text_line(line_text& into);
+
+// Consumes the bytes through the next CR, and an LF right after it.
+void skip_text_line();
+
+void write_text_bytes(const uint8_t* bytes, size_t count);
+void write_line_end();  // CR LF
+
+// Hands over what the buffer holds and closes the file (standard files stay open).
+void close_text_file();
