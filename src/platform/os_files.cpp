@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/runtime.h"
 
 namespace {
 
@@ -81,7 +82,9 @@ os_path path_of_name(const name_text& name) {
     if (byte < 0x80) {
       path.chars[at++] = static_cast<char>(byte);
     } else {
-      at += encode_utf8(cp437_to_unicode(byte), &path.chars[at]);
+      const utf8_glyph& glyph = cp437_utf8(byte);
+      std::memcpy(&path.chars[at], glyph.bytes.data(), glyph.length);
+      at += glyph.length;
     }
   }
   path.chars[at] = '\0';

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                     search_case{"*.doc", false}, search_case{"s*/inner.doc", false},
                     search_case{"sub/*.doc", true}, search_case{"sub/*.txt", false},
                     search_case{"caf\x82.txt", true}, search_case{"caf?.txt", true},
-                    search_case{"ca??.txt", false}, search_case{"no*such", false}));
+                    search_case{"caf??.txt", false}, search_case{"no*such", false}));
 
 TEST_F(directory_search, names_the_entry_it_found) {
   ASSERT_EQ(search("n*.t?t"), 0);

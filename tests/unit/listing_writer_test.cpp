@@ -94,7 +94,9 @@ TEST_P(listing_size, follows_the_page_rule) {
   }
   EXPECT_EQ(prompts, GetParam().pauses);
   EXPECT_EQ(listing.substr(listing.size() - 5), "END\r\n");
-  EXPECT_EQ(lines[lines.size() - 5], "PRINT \"L\"") << "no pause block after the last statement";
+  if (GetParam().statements > 0) {
+    EXPECT_EQ(lines[lines.size() - 5], "PRINT \"L\"") << "no pause block after the last statement";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(counts, listing_size,

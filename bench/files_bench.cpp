@@ -1,0 +1,83 @@
+// Prints the read and write system calls of one conversion of a 300-line, 30 KB source,
+// beside the fewest the 128-byte buffer allows. Figures only; nothing is asserted.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "converter/listing_writer.h"
+#include "converter/source_reader.h"
+
+namespace {
+
+struct system_calls {
+  long reads = 0;
+  long writes = 0;
+};
+
+// The kernel counts every read and write call a process makes.
+system_calls count_system_calls() {
+  std::ifstream io("/proc/self/io");
+  system_calls counts;
+  std::string key;
+  long value = 0;
+  while (io >> key >> value) {
+    if (key == "syscr:") {
+      counts.reads = value;
+    } else if (key == "syscw:") {
+      counts.writes = value;
+    }
+  }
+  return counts;
+}
+
+name_text name_of(const std::string& text) {
+  name_text name;
+  append_chars(name, text);
+  return name;
+}
+
+long blocks_of(long bytes) { return (bytes + 127) / 128; }
+
+}  // namespace
+
+int main() {
+  std::string folder_pattern = "/tmp/basify-bench-XXXXXX";
+  const std::string folder = mkdtemp(folder_pattern.data());
+  const std::string source = folder + "/source.txt";
+  const std::string listing = folder + "/listing.bas";
+  {
+    std::ofstream out(source, std::ios::binary);
+    for (int i = 0; i < 300; ++i) {
+      out << std::string(98, static_cast<char>('a' + i % 26)) << "\r\n";
+    }
+  }
+  // Reading the counters costs read calls of its own; that cost is measured and taken off.
+  const system_calls idle_start = count_system_calls();
+  const system_calls idle_end = count_system_calls();
+  const long counter_reads = idle_end.reads - idle_start.reads;
+  const system_calls before = count_system_calls();
+  read_source_file(name_of(source));
+  const system_calls between = count_system_calls();
+  write_listing(name_of(listing));
+  const system_calls after = count_system_calls();
+
+  struct stat source_info {};
+  struct stat listing_info {};
+  stat(source.c_str(), &source_info);
+  stat(listing.c_str(), &listing_info);
+  std::printf("source: %ld bytes, 300 lines\n", static_cast<long>(source_info.st_size));
+  std::printf("reads:  %ld  (fewest: %ld blocks of 128 and one empty read at the end)\n",
+              between.reads - before.reads - counter_reads,
+              blocks_of(source_info.st_size) + 1);
+  std::printf("listing: %ld bytes\n", static_cast<long>(listing_info.st_size));
+  std::printf("writes: %ld  (fewest: %ld)\n", after.writes - between.writes,
+              blocks_of(listing_info.st_size));
+  std::remove(source.c_str());
+  std::remove(listing.c_str());
+  rmdir(folder.c_str());
+  return 0;
+}
