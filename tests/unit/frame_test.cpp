@@ -1,0 +1,262 @@
+// Frames on the console model, compared as golden dumps of the screen.
+#include "screen/frame.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "console_screen_dump.h"
+#include "platform/console.h"
+#include "platform/runtime.h"
+
+namespace {
+
+std::pair<int, int> cursor() {
+  return {console.column, console.row};
+}
+
+class FrameTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    console_attach(nullptr);
+    console_reset();
+    clear_screen();
+  }
+};
+
+TEST_F(FrameTest, TitleFrameSurroundsRowsOneTo24) {
+  draw_frame(1, 80, 1, 24, frame_double);
+
+  const std::string inside = "║" + std::string(78, ' ') + "║";
+  std::string expected = "╔";
+  for (int i = 0; i < 78; ++i) {
+    expected += "═";
+  }
+  expected += "╗\n";
+  for (int row = 2; row <= 23; ++row) {
+    expected += inside + "\n";
+  }
+  expected += "╚";
+  for (int i = 0; i < 78; ++i) {
+    expected += "═";
+  }
+  expected += "╝\n";
+  EXPECT_EQ(screen_dump(), expected);  // row 25 stays blank
+  EXPECT_EQ(cursor(), std::pair(1, 24));
+  for (const auto& row : console.cells) {
+    for (const console_cell& c : row) {
+      EXPECT_EQ(c.colour, startup_colour);
+    }
+  }
+}
+
+struct frame_case {
+  const char* name;
+  int16_t left;
+  int16_t right;
+  int16_t top;
+  int16_t bottom;
+  int16_t style;
+  const char* rows_1_to_7;
+  std::pair<int, int> cursor_after;
+};
+
+const auto frame_cases = std::to_array<frame_case>({
+    {"single lines",
+     3,
+     8,
+     2,
+     5,
+     frame_single,
+     "\n"
+     "  ┌────┐\n"
+     "  │    │\n"
+     "  │    │\n"
+     "  └────┘\n"
+     "\n",
+     {9, 4}},
+    {"double lines",
+     3,
+     8,
+     2,
+     5,
+     frame_double,
+     "\n"
+     "  ╔════╗\n"
+     "  ║    ║\n"
+     "  ║    ║\n"
+     "  ╚════╝\n"
+     "\n",
+     {9, 4}},
+    {"right equals left plus one",
+     3,
+     4,
+     2,
+     4,
+     frame_single,
+     "\n"
+     "  ┌┐\n"
+     "  ││\n"
+     "  └┘\n"
+     "\n"
+     "\n",
+     {5, 3}},
+    {"right equals left",
+     3,
+     3,
+     2,
+     4,
+     frame_single,
+     "\n"
+     "  ┐\n"
+     "  │\n"
+     "  ┘\n"
+     "\n"
+     "\n",
+     {4, 3}},
+    {"bottom equals top",
+     3,
+     8,
+     2,
+     2,
+     frame_single,
+     "\n"
+     "  └────┘\n"
+     "\n"
+     "\n"
+     "\n"
+     "\n",
+     {9, 2}},
+    {"bottom equals top plus one",
+     3,
+     8,
+     2,
+     3,
+     frame_single,
+     "\n"
+     "  ┌────┐\n"
+     "  └────┘\n"
+     "\n"
+     "\n"
+     "\n",
+     {9, 3}},
+    // Each edge: the left corner in column 6, then the right corner in column 3.
+    {"right less than left",
+     6,
+     3,
+     2,
+     4,
+     frame_single,
+     "\n"
+     "  ┐  ┌\n"
+     "  │  │\n"
+     "  ┘  └\n"
+     "\n"
+     "\n",
+     {4, 3}},
+    {"bottom less than top",
+     3,
+     8,
+     5,
+     2,
+     frame_single,
+     "\n"
+     "  └────┘\n"
+     "\n"
+     "\n"
+     "  ┌────┐\n"
+     "\n",
+     {9, 2}},
+    // Row 0 is off the screen: the top edge is written where the cursor stood, (1,1),
+    // and the sides of row 1 then land on it.
+    {"a move off the screen writes at the cursor",
+     3,
+     5,
+     0,
+     3,
+     frame_single,
+     "┌─│┐│\n"
+     "  │ │\n"
+     "  └─┘\n"
+     "\n"
+     "\n"
+     "\n",
+     {6, 2}},
+    {"style 0 draws nothing", 3, 8, 2, 5, 0, "\n\n\n\n\n\n", {1, 1}},
+    {"style 3 draws nothing", 3, 8, 2, 5, 3, "\n\n\n\n\n\n", {1, 1}},
+});
+
+TEST_F(FrameTest, FramesOfEveryShape) {
+  for (const frame_case& c : frame_cases) {
+    SCOPED_TRACE(c.name);
+    console_reset();
+    clear_screen();
+    draw_frame(c.left, c.right, c.top, c.bottom, c.style);
+    EXPECT_EQ(screen_dump(1, 7), c.rows_1_to_7);
+    EXPECT_EQ(screen_dump(8, 25), std::string(17, '\n'));
+    EXPECT_EQ(cursor(), c.cursor_after);
+  }
+}
+
+// Each write in column 80 wraps to the next row; the next move_cursor puts it back.
+TEST_F(FrameTest, RightSideInColumn80IsComplete) {
+  draw_frame(75, 80, 20, 23, frame_double);
+  const std::string pad(74, ' ');
+  EXPECT_EQ(screen_dump(19, 25),
+            "\n" + pad + "╔════╗\n" + pad + "║    ║\n" + pad + "║    ║\n" + pad + "╚════╝\n\n");
+  EXPECT_EQ(cursor(), std::pair(1, 23));
+}
+
+// The two writes in column 80 of row 25 each scroll: the top edge leaves the screen, the
+// bottom edge ends up on row 23 and the sides are drawn over it.
+TEST_F(FrameTest, LastCellOfTheScreenScrollsTwice) {
+  draw_frame(1, 80, 1, 25, frame_double);
+  const std::string side = "║" + std::string(78, ' ') + "║";
+  std::string expected = "\n";
+  for (int row = 2; row <= 22; ++row) {
+    expected += side + "\n";
+  }
+  expected += "║";
+  for (int i = 0; i < 78; ++i) {
+    expected += "═";
+  }
+  expected += "║\n" + side + "\n";
+  EXPECT_EQ(screen_dump(), expected);
+  EXPECT_EQ(cursor(), std::pair(1, 25));
+}
+
+TEST_F(FrameTest, ColoursAreTheCallersAtTheTimeOfTheCall) {
+  set_text_colour(4);
+  draw_frame(2, 5, 2, 4, frame_double);
+  set_text_colour(15);
+  write_char('x');
+  for (const auto& [column, row] : {std::pair(2, 2), std::pair(5, 2), std::pair(2, 3),
+                                    std::pair(5, 3), std::pair(2, 4), std::pair(5, 4)}) {
+    EXPECT_EQ(console.cells[row - 1][column - 1].colour, 4) << column << "," << row;
+  }
+  EXPECT_EQ(console.cells[2][5].colour, 15);              // the 'x' after the right side of row 3
+  EXPECT_EQ(console.cells[2][2].colour, startup_colour);  // the inside is not touched
+}
+
+// Bounds of 32767 end like counted loops instead of wrapping round for ever.
+TEST_F(FrameTest, ExtremeBoundsEnd) {
+  draw_frame(1, -32768, 1, 1, frame_single);     // right - 1 is 32767 in 16 bits
+  draw_frame(1, 2, 32767, 32767, frame_single);  // top + 1 is -32768: 65535 rows of sides
+  SUCCEED();
+}
+
+TEST(FrameDeathTest, EachCharacterIsCheckedAtOnce) {
+  EXPECT_EXIT(
+      {
+        console_reset();
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        set_io_result(5);
+        draw_frame(3, 8, 2, 5, frame_double);
+      },
+      testing::ExitedWithCode(5), "Runtime error 005 at 01A4:0031\\.\r\n");
+}
+
+}  // namespace
