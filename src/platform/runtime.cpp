@@ -93,14 +93,18 @@ void write_report(int number, code_place place) {
   }
 }
 
-void restore_hooks() {
+// SIGPIPE stays ignored until the report is out: the report may go to the same closed
+// pipe that ended the program, and must not turn the ending into a death by signal.
+void restore_hooks(bool keep_pipe_ignored) {
   if (!hooks_taken) {
     return;
   }
   for (size_t i = 0; i < hooked_signals.size(); ++i) {
-    sigaction(hooked_signals[i], &saved_actions[i], nullptr);
+    if (!(keep_pipe_ignored && hooked_signals[i] == SIGPIPE)) {
+      sigaction(hooked_signals[i], &saved_actions[i], nullptr);
+    }
   }
-  hooks_taken = false;
+  hooks_taken = keep_pipe_ignored;
 }
 
 // A signal that ends the program: the terminal is put back from inside the handler.
@@ -130,7 +134,7 @@ void take_hook(size_t index, void (*handler)(int)) {
 }
 
 // Every ending: the console's last write, the terminal put back, the hooks put back.
-void close_down() {
+void close_down(bool report_follows) {
   if (!console_closed) {
     console_closed = true;
     if (close_console_step != nullptr) {
@@ -140,7 +144,7 @@ void close_down() {
   if (restore_terminal_step != nullptr) {
     restore_terminal_step();
   }
-  restore_hooks();
+  restore_hooks(report_follows);
 }
 
 }  // namespace
@@ -180,19 +184,20 @@ void io_check(code_place place) {
 }
 
 void runtime_error(int number, code_place place) {
-  close_down();
+  close_down(true);
   write_report(number, place);
+  restore_hooks(false);
   std::exit(number);
 }
 
 void end_program(int status) {
-  close_down();
+  close_down(false);
   std::exit(status);
 }
 
 void end_after_break() {
   console_closed = true;
-  close_down();
+  close_down(false);
   std::exit(exit_break);
 }
 
