@@ -1,0 +1,158 @@
+// Conversions through the dialogue: several in one run, the listings byte for byte, and
+// the answers to "Do you want to convert another text file? ".
+#include <string>
+
+#include "basify_session.h"
+
+namespace {
+
+using conversion = basify_test;
+
+const std::string header = "VIEW PRINT 1 TO 25\r\nCLS\r\n";
+const std::string pause_block =
+    "PRINT\r\nPRINT \"press any key to continue...\r\nZ$ = INPUT$(1)\r\nPRINT\r\n";
+const std::string trailer =
+    "PRINT\r\nPRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n";
+
+std::string statement(const std::string& line) {
+  return "PRINT \"" + line + "\"\r\n";
+}
+
+// Lines "line 1" to "line <count>", each ended by CR LF.
+std::string numbered_source(int count) {
+  std::string out;
+  for (int i = 1; i <= count; ++i) {
+    out += "line " + std::to_string(i) + "\r\n";
+  }
+  return out;
+}
+
+TEST(listing_pieces, have_the_sizes_of_the_format) {
+  EXPECT_EQ((header + trailer).size(), 86U);
+  EXPECT_EQ(pause_block.size(), 67U);
+  EXPECT_EQ((header + statement("Hello") + trailer).size(), 101U);
+}
+
+// y and Y start new cycles; n ends the run. Each cycle's listing is complete and exact,
+// and the screen keeps the frame and the title, with only the prompt area renewed.
+TEST_F(conversion, several_in_one_run_with_y_and_Y) {
+  put_file("hello.txt", "Hello\r\n");
+  put_file("empty.txt", "");
+  put_file("pages.txt", numbered_source(22));
+  put_file("mixed.txt", "abc\r\ndef\rsay \"hi\"\r\n\r\nlast");
+  start();
+
+  ASSERT_TRUE(answer_names("hello.txt", "hello.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_EQ(file("hello.bas"), header + statement("Hello") + trailer);
+  session().send("y");
+
+  ASSERT_TRUE(answer_names("empty.txt", "empty.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_EQ(file("empty.bas"), header + trailer);
+  EXPECT_TRUE(shows(36, 9, "empty.txt "));
+  EXPECT_TRUE(shows(38, 10, "empty.bas "));
+  session().send("Y");
+
+  ASSERT_TRUE(answer_names("pages.txt", "pages.bas"));
+  ASSERT_TRUE(at_question());
+  std::string pages = header;
+  for (int i = 1; i <= 21; ++i) {
+    pages += statement("line " + std::to_string(i));
+  }
+  pages += pause_block + statement("line 22") + trailer;
+  EXPECT_EQ(file("pages.bas"), pages);
+  session().send("y");
+
+  ASSERT_TRUE(answer_names("mixed.txt", "mixed.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_EQ(file("mixed.bas"), header + statement("abc") + statement("def") +
+                                   statement("say \"hi\"") + statement("") + statement("last") +
+                                   trailer);
+  session().send("n");
+
+  ASSERT_TRUE(ended_with(0));
+  EXPECT_TRUE(shows(36, 9, "mixed.txt "));
+  EXPECT_TRUE(shows(38, 10, "mixed.bas "));
+  EXPECT_TRUE(shows(7, 12, question_text));
+  EXPECT_TRUE(cursor_at(question_key));
+  EXPECT_EQ(screen().glyph(1, 1), frame_top_left);
+  EXPECT_EQ(screen().glyph(80, 24), frame_bottom_right);
+  EXPECT_TRUE(title_kept());
+  EXPECT_EQ(screen().scrolled_rows(), 0);
+}
+
+struct end_key {
+  const char* label;
+  std::string key;
+};
+
+void PrintTo(const end_key& c, std::ostream* out) {
+  *out << c.label;
+}
+
+class answer_that_ends : public basify_test, public testing::WithParamInterface<end_key> {};
+
+// Anything but y or Y ends the run with status 0 and leaves the screen as it is.
+TEST_P(answer_that_ends, ends_with_status_0) {
+  put_file("hello.txt", "Hello\r\n");
+  start();
+  ASSERT_TRUE(answer_names("hello.txt", "hello.bas"));
+  ASSERT_TRUE(at_question());
+  session().send(GetParam().key);
+  ASSERT_TRUE(ended_with(0));
+  EXPECT_TRUE(shows(7, 12, question_text));
+  EXPECT_TRUE(cursor_at(question_key));
+  EXPECT_EQ(file("hello.bas"), header + statement("Hello") + trailer);
+}
+
+INSTANTIATE_TEST_SUITE_P(keys, answer_that_ends,
+                         testing::Values(end_key{"n", "n"}, end_key{"N", "N"}, end_key{"q", "q"},
+                                         end_key{"enter", "\r"}, end_key{"space", " "},
+                                         end_key{"escape", "\x1b"},
+                                         end_key{"f1", std::string(key_f1)}),
+                         [](const testing::TestParamInfo<end_key>& info) {
+                           return std::string(info.param.label);
+                         });
+
+TEST_F(conversion, an_existing_listing_is_emptied_first) {
+  put_file("hello.txt", "Hello\r\n");
+  put_file("old.bas", std::string(5000, 'x'));
+  start();
+  ASSERT_TRUE(answer_names("hello.txt", "old.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_EQ(file("old.bas"), header + statement("Hello") + trailer);
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
+TEST_F(conversion, the_listing_may_replace_its_source) {
+  put_file("notes.txt", "Hello\r\n");
+  start();
+  ASSERT_TRUE(answer_names("notes.txt", "notes.txt"));
+  ASSERT_TRUE(at_question());
+  EXPECT_EQ(file("notes.txt"), header + statement("Hello") + trailer);
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
+// A full source: 300 lines, thirteen pause blocks, every statement in its place.
+TEST_F(conversion, a_source_of_300_lines) {
+  put_file("long.txt", numbered_source(300));
+  start();
+  ASSERT_TRUE(answer_names("long.txt", "long.bas"));
+  ASSERT_TRUE(at_question());
+  std::string expected = header;
+  for (int i = 1; i <= 300; ++i) {
+    if (i % 22 == 0) {
+      expected += pause_block;
+    }
+    expected += statement("line " + std::to_string(i));
+  }
+  expected += trailer;
+  EXPECT_EQ(file("long.bas"), expected);
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// Typing a name on a real terminal: the keys as terminals send them, the editing keys,
+// the echo, characters beyond ASCII.
+#include <string>
+
+#include "basify_session.h"
+
+namespace {
+
+using line_input = basify_test;
+
+const std::string hello_listing =
+    "VIEW PRINT 1 TO 25\r\nCLS\r\nPRINT \"Hello\"\r\nPRINT\r\n"
+    "PRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n";
+
+struct typing_case {
+  const char* label;
+  std::string keys;  // all of them reach the program in one write
+};
+
+void PrintTo(const typing_case& c, std::ostream* out) {
+  *out << c.label;
+}
+
+class typing : public basify_test, public testing::WithParamInterface<typing_case> {};
+
+// Every way of typing ends with the name "ab.txt": the echo shows it and nothing else,
+// and the source of that name is converted.
+TEST_P(typing, gives_the_name_its_echo_shows) {
+  put_file("ab.txt", "Hello\r\n");
+  start();
+  ASSERT_TRUE(answer_names(GetParam().keys, "out.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_TRUE(shows(36, 9, "ab.txt"));
+  EXPECT_TRUE(blank(42, 9, 38));
+  EXPECT_EQ(file("out.bas"), hello_listing);
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    keys, typing,
+    testing::Values(typing_case{"plain", "ab.txt"},
+                    typing_case{"delete_key",
+                                "ax\x7f"
+                                "b.txt"},
+                    typing_case{"backspace_key", "ax\bb.txt"}, typing_case{"ctrl_s", "abx\x13.txt"},
+                    typing_case{"ctrl_a",
+                                "zzz\x01"
+                                "ab.txt"},
+                    typing_case{"cursor_keys", "a\x1b[Db\x1b[C.t\x1b[A\x1b[Bx\x1bOAt"},
+                    typing_case{"function_keys", "a\x1bOPb\x1b[15~.txt\x1b[24~"},
+                    typing_case{"modifier_forms", "a\x1b[1;5Cb\x1b[15;2~.txt\x1b[1;3P"},
+                    typing_case{"linux_console_and_rxvt_forms", "a\x1b[[Ab\x1b[7~.txt\x1b[11~"},
+                    typing_case{"home_end_insert_delete_pages",
+                                "a\x1b[Hb\x1b[F.\x1b[2~t\x1b[3~x\x1b[5~\x1b[6~t"},
+                    typing_case{"unknown_sequences", "a\x1b[999zb\x1b[?1;2c.txt"},
+                    typing_case{"alt_and_a_key", "a\x1bxb.txt"},
+                    typing_case{"other_control_keys", "a\x1a\x02\x1c\tb\x05.txt"},
+                    typing_case{"character_outside_cp437",
+                                "a\xe2\x82\xac"
+                                "b.txt"}),
+    [](const testing::TestParamInfo<typing_case>& info) { return std::string(info.param.label); });
+
+// A lone Esc is a key of its own once no further byte follows: it erases the whole input.
+TEST_F(line_input, escape_alone_erases_everything_typed) {
+  put_file("ab.txt", "Hello\r\n");
+  start();
+  ASSERT_TRUE(at_source_prompt());
+  session().send("zz");
+  ASSERT_TRUE(session().wait_for_cursor(38, 9)) << dump();
+  session().send("\x1b");
+  ASSERT_TRUE(session().wait_until([](const terminal_screen& s) {
+    return s.cursor() == source_echo && s.text(36, 9, 2) == "  ";
+  })) << dump();
+  session().send("ab.txt\r");
+  ASSERT_TRUE(answer_listing("out.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_EQ(file("out.bas"), hello_listing);
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
+// Ctrl-D copies the next character of the previous input line, Ctrl-F all the rest.
+TEST_F(line_input, copies_from_the_previous_line) {
+  put_file("ab.txt", "Hello\r\n");
+  start();
+  ASSERT_TRUE(answer_names("ab.txt", "\x04\x04.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_TRUE(shows(38, 10, "ab.bas "));
+  EXPECT_EQ(file("ab.bas"), hello_listing);
+  session().send("y");
+  ASSERT_TRUE(answer_names("\x04\x04.txt", "xy\x06"));
+  ASSERT_TRUE(at_question());
+  EXPECT_TRUE(shows(36, 9, "ab.txt "));
+  EXPECT_TRUE(shows(38, 10, "xy.txt "));
+  EXPECT_EQ(file("xy.txt"), hello_listing);
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
+// A name typed in UTF-8 shows as typed and finds the file of that name.
+TEST_F(line_input, names_beyond_ascii) {
+  put_file("caf\xc3\xa9.txt", "Hello\r\n");
+  start();
+  ASSERT_TRUE(answer_names("caf\xc3\xa9.txt",
+                           "\xc3\xbc"
+                           "ber.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_TRUE(shows(36, 9, "caf\xc3\xa9.txt"));
+  EXPECT_TRUE(shows(38, 10,
+                    "\xc3\xbc"
+                    "ber.bas"));
+  EXPECT_EQ(file("\xc3\xbc"
+                 "ber.bas"),
+            hello_listing);
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
+// At most 126 characters are taken; the echo of the rest never shows.
+TEST_F(line_input, takes_at_most_126_characters) {
+  start();
+  ASSERT_TRUE(answer_source(std::string(126, 'a') + "bcde"));
+  ASSERT_TRUE(at_listing_prompt());
+  EXPECT_TRUE(shows(36, 9, std::string(45, 'a')));
+  EXPECT_TRUE(shows(38, 10, std::string(42, 'a')));
+  EXPECT_TRUE(shows(1, 11, "a "));
+  session().send("\r");
+  ASSERT_TRUE(at_not_found());
+  session().send("q");
+  EXPECT_TRUE(ended_with(1));
+}
+
+}  // namespace

@@ -1,0 +1,349 @@
+// Runs a program in a pseudo-terminal and keeps the emulator's screen up to date.
+#include "pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#if defined(__APPLE__)
+#include <util.h>
+#else
+#include <pty.h>
+#endif
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+// How long one poll waits before the program's state is looked at again; output wakes
+// it at once.
+constexpr std::chrono::milliseconds poll_slice{20};
+
+// The environment the program gets: ours with a known terminal type and no size hints,
+// then the test's own additions.
+std::vector<std::string> child_environment(const std::vector<std::string>& additions) {
+  std::vector<std::string> out;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    if (!text.starts_with("TERM=") && !text.starts_with("COLUMNS=") &&
+        !text.starts_with("LINES=")) {
+      out.emplace_back(text);
+    }
+  }
+  out.emplace_back("TERM=xterm-256color");
+  out.insert(out.end(), additions.begin(), additions.end());
+  return out;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (std::string& s : strings) {
+    out.push_back(s.data());
+  }
+  out.push_back(nullptr);
+  return out;
+}
+
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n < 0 && errno == EAGAIN) {
+      pollfd ready{fd, POLLOUT, 0};
+      poll(&ready, 1, static_cast<int>(poll_slice.count()));
+      continue;
+    }
+    if (n <= 0) {
+      return;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+// Child side, between fork and exec: only async-signal-safe calls from here on.
+void child_say(const char* text) {
+  if (write(STDERR_FILENO, text, strlen(text)) < 0) {
+    _exit(127);
+  }
+}
+
+[[noreturn]] void child_fail(const char* what) {
+  const char* reason = strerror(errno);
+  child_say(what);
+  child_say(": ");
+  child_say(reason);
+  child_say("\n");
+  _exit(127);
+}
+
+void child_redirect(int target, int fd, const char* file, int flags) {
+  if (fd >= 0) {
+    if (dup2(fd, target) < 0) {
+      child_fail("dup2");
+    }
+    close(fd);
+  } else if (file[0] != '\0') {
+    const int opened = open(file, flags, 0644);
+    if (opened < 0 || dup2(opened, target) < 0) {
+      child_fail(file);
+    }
+    close(opened);
+  }
+}
+
+void child_reset_signals() {
+  for (int number = 1; number < NSIG; ++number) {
+    signal(number, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+}  // namespace
+
+pty_session::pty_session(const session_options& options) {
+  start(options);
+}
+
+pty_session::~pty_session() {
+  if (running()) {
+    kill(pid_, SIGKILL);
+    reap(true);
+  }
+  close(master_);
+  close(slave_);
+}
+
+void pty_session::start(const session_options& options) {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(options.columns);
+  size.ws_row = static_cast<unsigned short>(options.rows);
+  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
+    throw std::runtime_error(std::string("openpty: ") + strerror(errno));
+  }
+  tcgetattr(slave_, &modes_before_);
+  screen_ = std::make_unique<terminal_screen>(options.columns, options.rows);
+  screen_->on_reply([this](std::string_view reply) { write_all(master_, reply); });
+
+  std::vector<std::string> arguments = options.command;
+  std::vector<std::string> environment = child_environment(options.environment);
+  std::vector<char*> argv = pointers_to(arguments);
+  std::vector<char*> envp = pointers_to(environment);
+  const std::string folder = options.folder.string();
+  const std::string in_file = options.stdin_file.string();
+  const std::string out_file = options.stdout_file.string();
+  const std::string err_file = options.stderr_file.string();
+
+  pid_ = fork();
+  if (pid_ < 0) {
+    throw std::runtime_error(std::string("fork: ") + strerror(errno));
+  }
+  if (pid_ == 0) {
+    setsid();
+    if (ioctl(slave_, TIOCSCTTY, 0) != 0) {
+      child_fail("TIOCSCTTY");
+    }
+    dup2(slave_, STDIN_FILENO);
+    dup2(slave_, STDOUT_FILENO);
+    dup2(slave_, STDERR_FILENO);
+    close(master_);
+    close(slave_);
+    if (!folder.empty() && chdir(folder.c_str()) != 0) {
+      child_fail(folder.c_str());
+    }
+    child_redirect(STDIN_FILENO, options.stdin_fd, in_file.c_str(), O_RDONLY);
+    child_redirect(STDOUT_FILENO, options.stdout_fd, out_file.c_str(),
+                   O_WRONLY | O_CREAT | O_TRUNC);
+    child_redirect(STDERR_FILENO, -1, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+    child_reset_signals();
+    execve(argv[0], argv.data(), envp.data());
+    child_fail(argv[0]);
+  }
+  for (const int handed_over : {options.stdin_fd, options.stdout_fd}) {
+    if (handed_over >= 0) {
+      close(handed_over);
+    }
+  }
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(slave_, F_SETFD, FD_CLOEXEC);
+}
+
+void pty_session::send(std::string_view keys) {
+  write_all(master_, keys);
+}
+
+void pty_session::resize(int columns, int rows) {
+  screen_->resize(columns, rows);
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void pty_session::signal(int number) {
+  if (running()) {
+    kill(pid_, number);
+  }
+}
+
+void pty_session::pump(std::chrono::milliseconds timeout) {
+  pollfd ready{master_, POLLIN, 0};
+  const int count = poll(&ready, 1, static_cast<int>(timeout.count()));
+  if (count > 0) {
+    drain();
+  }
+}
+
+void pty_session::drain() {
+  std::array<char, 4096> buffer{};
+  for (;;) {
+    const ssize_t n = read(master_, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      return;
+    }
+    const std::string_view bytes(buffer.data(), static_cast<size_t>(n));
+    transcript_ += bytes;
+    screen_->feed(bytes);
+  }
+}
+
+void pty_session::reap(bool block) {
+  if (pid_ <= 0 || result_.exited || result_.signal != 0) {
+    return;
+  }
+  int status = 0;
+  pid_t done = -1;
+  do {
+    done = waitpid(pid_, &status, block ? 0 : WNOHANG);
+  } while (done < 0 && errno == EINTR);
+  if (done != pid_) {
+    return;
+  }
+  if (WIFEXITED(status)) {
+    result_.exited = true;
+    result_.status = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result_.signal = WTERMSIG(status);
+  }
+}
+
+bool pty_session::running() {
+  reap(false);
+  return pid_ > 0 && !result_.exited && result_.signal == 0;
+}
+
+bool pty_session::wait_until(const std::function<bool(const terminal_screen&)>& condition,
+                             std::chrono::milliseconds deadline) {
+  const auto end = clock_type::now() + deadline;
+  drain();
+  for (;;) {
+    if (condition(*screen_)) {
+      return true;
+    }
+    if (!running()) {
+      drain();  // the program wrote all of it before it ended
+      return condition(*screen_);
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - clock_type::now());
+    if (left.count() <= 0) {
+      return false;
+    }
+    pump(std::min(left, poll_slice));
+  }
+}
+
+bool pty_session::wait_for_text(int column, int row, std::string_view text,
+                                std::chrono::milliseconds deadline) {
+  const auto cells = static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+  return wait_until(
+      [&](const terminal_screen& screen) { return screen.text(column, row, cells) == text; },
+      deadline);
+}
+
+bool pty_session::wait_for_cursor(int column, int row, std::chrono::milliseconds deadline) {
+  return wait_until(
+      [&](const terminal_screen& screen) {
+        return screen.cursor() == screen_position{column, row};
+      },
+      deadline);
+}
+
+bool pty_session::wait_for_exit(std::chrono::milliseconds deadline) {
+  const auto end = clock_type::now() + deadline;
+  while (running()) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - clock_type::now());
+    if (left.count() <= 0) {
+      return false;
+    }
+    pump(std::min(left, poll_slice));
+  }
+  drain();
+  return true;
+}
+
+termios pty_session::modes_now() const {
+  termios modes{};
+  tcgetattr(slave_, &modes);
+  return modes;
+}
+
+bool same_modes(const termios& a, const termios& b) {
+  return mode_differences(a, b).empty();
+}
+
+std::string mode_differences(const termios& expected, const termios& actual) {
+  std::string out;
+  auto flag = [&](const char* name, tcflag_t want, tcflag_t got) {
+    if (want != got) {
+      std::array<char, 96> line{};
+      std::snprintf(line.data(), line.size(), "%s: expected %#lx, got %#lx (changed %#lx)\n", name,
+                    static_cast<unsigned long>(want), static_cast<unsigned long>(got),
+                    static_cast<unsigned long>(want ^ got));
+      out += line.data();
+    }
+  };
+  flag("c_iflag", expected.c_iflag, actual.c_iflag);
+  flag("c_oflag", expected.c_oflag, actual.c_oflag);
+  flag("c_cflag", expected.c_cflag, actual.c_cflag);
+  flag("c_lflag", expected.c_lflag, actual.c_lflag);
+  for (size_t i = 0; i < NCCS; ++i) {
+    if (expected.c_cc[i] != actual.c_cc[i]) {
+      out += "c_cc[" + std::to_string(i) + "]: expected " + std::to_string(expected.c_cc[i]) +
+             ", got " + std::to_string(actual.c_cc[i]) + "\n";
+    }
+  }
+  return out;
+}
+
+std::string describe(const exit_result& result) {
+  if (result.exited) {
+    return "exit status " + std::to_string(result.status);
+  }
+  if (result.signal != 0) {
+    return std::string("killed by signal ") + std::to_string(result.signal) + " (" +
+           strsignal(result.signal) + ")";
+  }
+  return "still running";
+}

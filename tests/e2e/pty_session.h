@@ -1,0 +1,100 @@
+// A program run in a pseudo-terminal of a given size, its output read by a terminal
+// emulator. The pty is the program's controlling terminal (so it can open /dev/tty) even
+// when its standard input or output goes to a file or a pipe.
+//
+// Every wait has a deadline that only guards against a program that hangs: a test waits
+// for what it expects to see, never for a length of time.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal_screen.h"
+
+constexpr std::chrono::milliseconds default_deadline{10000};
+
+struct session_options {
+  std::vector<std::string> command;  // the program and its arguments
+  std::filesystem::path folder;      // the working folder; the current one when empty
+  int columns = 80;
+  int rows = 25;
+  // Standard input and output: a descriptor handed over (the session closes it in this
+  // process once the program has started), or a file opened in the child (the output one
+  // is created or emptied), or else the pty.
+  int stdin_fd = -1;
+  int stdout_fd = -1;
+  std::filesystem::path stdin_file;
+  std::filesystem::path stdout_file;
+  // Standard error goes to this file when given (it keeps sanitizer reports off the
+  // screen), else to the pty.
+  std::filesystem::path stderr_file;
+  std::vector<std::string> environment;  // NAME=value, added to a copy of ours
+};
+
+struct exit_result {
+  bool exited = false;  // ended by exit(): `status` holds the exit status
+  int status = -1;
+  int signal = 0;  // killed by this signal
+};
+
+class pty_session {
+ public:
+  explicit pty_session(const session_options& options);
+  ~pty_session();  // a program still running is killed
+  pty_session(const pty_session&) = delete;
+  pty_session& operator=(const pty_session&) = delete;
+
+  // Bytes as a terminal's keyboard sends them, in one write.
+  void send(std::string_view keys);
+  // A new size: the emulator's screen first, then the pty (the program gets SIGWINCH).
+  void resize(int columns, int rows);
+  void signal(int number);
+
+  // Reads output until `condition` holds; false when the deadline passed or the program
+  // ended without it ever holding.
+  bool wait_until(const std::function<bool(const terminal_screen&)>& condition,
+                  std::chrono::milliseconds deadline = default_deadline);
+  bool wait_for_text(int column, int row, std::string_view text,
+                     std::chrono::milliseconds deadline = default_deadline);
+  bool wait_for_cursor(int column, int row, std::chrono::milliseconds deadline = default_deadline);
+  // Waits for the program to end and reads all it wrote; false at the deadline.
+  bool wait_for_exit(std::chrono::milliseconds deadline = default_deadline);
+
+  bool running();
+  exit_result result() const { return result_; }
+  const terminal_screen& screen() const { return *screen_; }
+  terminal_screen& screen() { return *screen_; }
+  const std::string& transcript() const { return transcript_; }  // every byte received
+
+  // The terminal modes before the program started, and as they are now.
+  const termios& modes_before() const { return modes_before_; }
+  termios modes_now() const;
+
+ private:
+  void start(const session_options& options);
+  void pump(std::chrono::milliseconds timeout);
+  void drain();
+  void reap(bool block);
+
+  int master_ = -1;
+  int slave_ = -1;  // kept open so that the pty outlives the program and its modes stay readable
+  pid_t pid_ = -1;
+  exit_result result_;
+  termios modes_before_{};
+  std::unique_ptr<terminal_screen> screen_;
+  std::string transcript_;
+};
+
+// Whether two sets of terminal modes are the same for every flag and control character,
+// and a description of the differences.
+bool same_modes(const termios& a, const termios& b);
+std::string mode_differences(const termios& expected, const termios& actual);
+std::string describe(const exit_result& result);
