@@ -1,0 +1,388 @@
+// The key decoder: a small state machine over bytes, with the keys kept in tables.
+//
+// Rules of this file: every function takes the decoder and at most one byte; a byte that
+// cannot continue the sequence in hand ends it and is then decoded afresh, so one
+// stray byte never swallows the key that follows it.
+#include "platform/key_decoder.h"
+
+#include <string_view>
+
+#include "platform/cp437.h"
+#include "platform/keys.h"
+
+namespace {
+
+constexpr uint8_t byte_escape = 0x1B;
+constexpr uint8_t byte_delete = 0x7F;
+constexpr int scan_ctrl_at = 3;  // Ctrl-@ (NUL) on the PC
+constexpr int scan_back_tab = 15;
+constexpr int scan_alt_unmapped = 0;  // Alt and a key that the PC gives no code
+constexpr uint16_t parameter_limit = 9999;
+
+// A table of 128 keys indexed by a 7-bit byte, filled from (bytes, key) groups.
+struct key_group {
+  std::string_view bytes;
+  int key;
+};
+using byte_table = std::array<int, 128>;
+
+template <size_t n>
+constexpr byte_table make_table(int otherwise, const std::array<key_group, n>& groups) {
+  byte_table table{};
+  table.fill(otherwise);
+  for (const key_group& group : groups) {
+    for (const char c : group.bytes) {
+      table[static_cast<uint8_t>(c)] = group.key;
+    }
+  }
+  return table;
+}
+
+// Single bytes outside escape sequences; every byte not listed is its own code.
+constexpr byte_table plain_keys = [] {
+  byte_table table{};
+  for (size_t i = 0; i < table.size(); ++i) {
+    table[i] = static_cast<int>(i);
+  }
+  table['\r'] = key_enter;
+  table['\n'] = key_enter;
+  table[byte_delete] = key_backspace;
+  table['\b'] = key_backspace;
+  table[0] = extended_key(scan_ctrl_at);
+  return table;
+}();
+
+// Alt and a key: the scan code that the PC's keyboard gives, by the byte that follows ESC.
+// Shifted and control forms share their key's code.
+constexpr byte_table alt_scan_codes =
+    make_table(scan_alt_unmapped,
+               std::array<key_group, 51>{{
+                   {"qQ\x11", 16}, {"wW\x17", 17},  {"eE\x05", 18}, {"rR\x12", 19},  {"tT\x14", 20},
+                   {"yY\x19", 21}, {"uU\x15", 22},  {"iI", 23},     {"oO\x0F", 24},  {"pP\x10", 25},
+                   {"aA\x01", 30}, {"sS\x13", 31},  {"dD\x04", 32}, {"fF\x06", 33},  {"gG\x07", 34},
+                   {"hH", 35},     {"jJ", 36},      {"kK\x0B", 37}, {"lL\x0C", 38},  {"zZ\x1A", 44},
+                   {"xX\x18", 45}, {"cC\x03", 46},  {"vV\x16", 47}, {"bB\x02", 48},  {"nN\x0E", 49},
+                   {"mM", 50},     {"1!", 120},     {"2@", 121},    {"3#", 122},     {"4$", 123},
+                   {"5%", 124},    {"6^", 125},     {"7&", 126},    {"8*", 127},     {"9(", 128},
+                   {"0)", 129},    {"-_\x1F", 130}, {"=+", 131},    {"[{", 26},      {"]}\x1D", 27},
+                   {";:", 39},     {"'\"", 40},     {"`~", 41},     {"\\|\x1C", 43}, {",<", 51},
+                   {".>", 52},     {"/?", 53},      {" ", 57},      {"\b\x7F", 14},  {"\r\n", 28},
+                   {"\t", 165},
+               }});
+
+// The final byte of ESC [ ... and ESC O ...: cursor keys and F1-F4, in every form.
+// A final whose key depends on the first parameter is `by_number`.
+constexpr int by_number = -2;
+constexpr byte_table final_keys = make_table(
+    key_none,
+    std::array<key_group, 12>{{
+        {"Aa", extended_key(scan_up)},    // xterm/VT220 Up; rxvt's Shift and Ctrl forms are a
+        {"Bb", extended_key(scan_down)},  // lower-case final
+        {"Cc", extended_key(scan_right)},
+        {"Dd", extended_key(scan_left)},
+        {"H", extended_key(scan_home)},
+        {"F", extended_key(scan_end)},
+        {"P", extended_key(scan_f1)},
+        {"Q", extended_key(scan_f1 + 1)},
+        {"R", extended_key(scan_f1 + 2)},
+        {"S", extended_key(scan_f1 + 3)},
+        {"Z", extended_key(scan_back_tab)},  // Shift-Tab
+        {"~^@$", by_number},                 // VT220 ESC [ n ~; rxvt's ^ @ $ forms
+    }});
+
+// ESC O and a keypad key in application mode: the character it types.
+constexpr byte_table keypad_keys = make_table(key_none, std::array<key_group, 18>{{
+                                                            {"M", key_enter},
+                                                            {"j", '*'},
+                                                            {"k", '+'},
+                                                            {"l", ','},
+                                                            {"m", '-'},
+                                                            {"n", '.'},
+                                                            {"o", '/'},
+                                                            {"p", '0'},
+                                                            {"q", '1'},
+                                                            {"r", '2'},
+                                                            {"s", '3'},
+                                                            {"t", '4'},
+                                                            {"u", '5'},
+                                                            {"v", '6'},
+                                                            {"w", '7'},
+                                                            {"x", '8'},
+                                                            {"y", '9'},
+                                                            {"X", '='},
+                                                        }});
+
+// ESC [ n ~ by its number n (VT220, xterm, rxvt and the Linux console).
+constexpr std::array<int, 25> numbered_keys = {
+    key_none,                      // 0
+    extended_key(scan_home),       // 1 Home (Find)
+    extended_key(scan_insert),     // 2 Insert
+    extended_key(scan_delete),     // 3 Delete
+    extended_key(scan_end),        // 4 End (Select)
+    extended_key(scan_page_up),    // 5 Page Up
+    extended_key(scan_page_down),  // 6 Page Down
+    extended_key(scan_home),       // 7 rxvt Home
+    extended_key(scan_end),        // 8 rxvt End
+    key_none,                      // 9
+    key_none,                      // 10
+    extended_key(scan_f1),         // 11 F1
+    extended_key(scan_f1 + 1),     // 12 F2
+    extended_key(scan_f1 + 2),     // 13 F3
+    extended_key(scan_f1 + 3),     // 14 F4
+    extended_key(scan_f1 + 4),     // 15 F5
+    key_none,                      // 16
+    extended_key(scan_f1 + 5),     // 17 F6
+    extended_key(scan_f1 + 6),     // 18 F7
+    extended_key(scan_f1 + 7),     // 19 F8
+    extended_key(scan_f1 + 8),     // 20 F9
+    extended_key(scan_f1 + 9),     // 21 F10
+    key_none,                      // 22
+    extended_key(scan_f11),        // 23 F11
+    extended_key(scan_f12),        // 24 F12
+};
+
+int feed_ground(key_decoder& decoder, uint8_t byte);
+
+void enter_ground(key_decoder& decoder) {
+  decoder.state = key_decoder_state::ground;
+  decoder.alt = false;
+  decoder.waited_ms = 0;
+}
+
+int alt_key(uint8_t byte) {
+  return extended_key(byte < 0x80 ? alt_scan_codes[byte] : scan_alt_unmapped);
+}
+
+// A complete character: its code page 437 byte, or Alt and it. A picture of a control
+// code (a typed U+263A) is not that control key.
+int finish_character(key_decoder& decoder, char32_t code_point) {
+  const bool alt = decoder.alt;
+  enter_ground(decoder);
+  if (alt) {
+    return extended_key(scan_alt_unmapped);
+  }
+  const int byte = cp437_from_unicode(code_point);
+  if (byte == cp437_none) {
+    return key_none;
+  }
+  return (byte < ' ' || byte == byte_delete) ? key_none : byte;
+}
+
+// The lead byte of a UTF-8 character: 2 to 4 bytes; other bytes cannot start one.
+int start_utf8(key_decoder& decoder, uint8_t byte) {
+  int length = 0;
+  if (byte >= 0xC2 && byte <= 0xDF) {
+    length = 2;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    length = 3;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    length = 4;
+  } else {
+    return decoder.alt ? finish_character(decoder, 0) : key_none;
+  }
+  decoder.state = key_decoder_state::utf8;
+  decoder.utf8_length = static_cast<uint8_t>(length);
+  decoder.utf8_remaining = static_cast<uint8_t>(length - 1);
+  decoder.code_point = byte & (0x7F >> length);
+  return key_none;
+}
+
+// Overlong forms and surrogates are not characters.
+bool is_valid_character(char32_t code_point, int length) {
+  constexpr std::array<char32_t, 5> smallest = {0, 0, 0x80, 0x800, 0x10000};
+  return code_point >= smallest[static_cast<size_t>(length)] && code_point <= 0x10FFFF &&
+         (code_point < 0xD800 || code_point > 0xDFFF);
+}
+
+int feed_utf8(key_decoder& decoder, uint8_t byte) {
+  if ((byte & 0xC0) != 0x80) {
+    enter_ground(decoder);  // the broken character is dropped
+    return feed_ground(decoder, byte);
+  }
+  decoder.code_point = (decoder.code_point << 6) | (byte & 0x3F);
+  if (--decoder.utf8_remaining > 0) {
+    return key_none;
+  }
+  if (!is_valid_character(decoder.code_point, decoder.utf8_length)) {
+    enter_ground(decoder);
+    return key_none;
+  }
+  return finish_character(decoder, decoder.code_point);
+}
+
+void start_sequence(key_decoder& decoder, uint8_t introducer) {
+  decoder.state = key_decoder_state::sequence;
+  decoder.introducer = introducer;
+  decoder.sequence_length = 0;
+  decoder.private_or_intermediate = false;
+  decoder.parameter_count = 0;
+  decoder.parameters = {};
+  decoder.waited_ms = 0;
+}
+
+int feed_escape(key_decoder& decoder, uint8_t byte) {
+  if (byte == '[' || byte == 'O') {
+    start_sequence(decoder, byte);
+    return key_none;
+  }
+  if (byte == byte_escape) {
+    // ESC ESC: Alt and Esc, or rxvt's Alt before a whole sequence (ESC ESC [ A).
+    const bool was_alt = decoder.alt;
+    decoder.alt = true;
+    decoder.waited_ms = 0;
+    return was_alt ? key_escape : key_none;
+  }
+  if (byte >= 0x80) {
+    decoder.alt = true;
+    return start_utf8(decoder, byte);
+  }
+  enter_ground(decoder);
+  return alt_key(byte);
+}
+
+// The key a complete sequence names, or key_none for a form that names none.
+int sequence_key(const key_decoder& decoder, uint8_t final_byte) {
+  if (decoder.private_or_intermediate) {
+    return key_none;
+  }
+  const int key = final_keys[final_byte];
+  if (decoder.introducer == 'O' && key == key_none) {
+    return keypad_keys[final_byte];
+  }
+  if (key != by_number) {
+    return key;
+  }
+  if (decoder.introducer != '[' || decoder.parameter_count == 0) {
+    return key_none;
+  }
+  const uint16_t number = decoder.parameters[0];
+  return number < numbered_keys.size() ? numbered_keys[number] : key_none;
+}
+
+// A parameter byte: digits, the separators ; and :, and the private markers < = > ?.
+void take_parameter_byte(key_decoder& decoder, uint8_t byte) {
+  if (byte >= '0' && byte <= '9') {
+    if (decoder.parameter_count == 0) {
+      decoder.parameter_count = 1;
+    }
+    const size_t index = decoder.parameter_count - 1U;
+    if (index < decoder.parameters.size()) {
+      const int value = decoder.parameters[index] * 10 + (byte - '0');
+      decoder.parameters[index] =
+          static_cast<uint16_t>(value > parameter_limit ? parameter_limit : value);
+    }
+  } else if (byte == ';' || byte == ':') {
+    // An empty parameter counts as one too: "ESC [ ; 5 ~" has two.
+    const int begun = decoder.parameter_count == 0 ? 1 : decoder.parameter_count;
+    decoder.parameter_count = static_cast<uint8_t>(begun < 255 ? begun + 1 : begun);
+  } else {
+    decoder.private_or_intermediate = true;
+  }
+}
+
+int end_sequence(key_decoder& decoder, uint8_t final_byte) {
+  const int key = sequence_key(decoder, final_byte);
+  enter_ground(decoder);
+  return key;
+}
+
+int feed_sequence(key_decoder& decoder, uint8_t byte) {
+  if (byte < 0x20 || byte >= 0x7F) {
+    // Not part of any sequence: the sequence is dropped and the byte is a key of its own.
+    enter_ground(decoder);
+    return feed_ground(decoder, byte);
+  }
+  const bool first = decoder.sequence_length == 0;
+  if (decoder.sequence_length < 255) {
+    ++decoder.sequence_length;
+  }
+  if (first && byte == '[' && decoder.introducer == '[') {
+    decoder.state = key_decoder_state::linux_function;
+    return key_none;
+  }
+  if (byte >= 0x40) {
+    return end_sequence(decoder, byte);
+  }
+  if (byte >= 0x30) {
+    take_parameter_byte(decoder, byte);
+    return key_none;
+  }
+  // rxvt ends Shift and a numbered key with '$', which is otherwise an intermediate byte.
+  if (byte == '$' && decoder.parameter_count > 0 && !decoder.private_or_intermediate) {
+    return end_sequence(decoder, byte);
+  }
+  decoder.private_or_intermediate = true;
+  return key_none;
+}
+
+// ESC [ [ A to ESC [ [ E are F1-F5 on the Linux console.
+int feed_linux_function(key_decoder& decoder, uint8_t byte) {
+  if (byte < 0x20 || byte >= 0x7F) {
+    enter_ground(decoder);
+    return feed_ground(decoder, byte);
+  }
+  enter_ground(decoder);
+  return (byte >= 'A' && byte <= 'E') ? extended_key(scan_f1 + (byte - 'A')) : key_none;
+}
+
+int feed_ground(key_decoder& decoder, uint8_t byte) {
+  if (byte == byte_escape) {
+    decoder.state = key_decoder_state::escape;
+    decoder.alt = false;
+    decoder.waited_ms = 0;
+    return key_none;
+  }
+  if (byte >= 0x80) {
+    return start_utf8(decoder, byte);
+  }
+  return plain_keys[byte];
+}
+
+bool waits_for_timeout(const key_decoder& decoder) {
+  return decoder.state == key_decoder_state::escape ||
+         (decoder.state == key_decoder_state::sequence && decoder.sequence_length == 0);
+}
+
+}  // namespace
+
+void key_decoder_reset(key_decoder& decoder) {
+  decoder = key_decoder{};
+}
+
+int key_decoder_feed(key_decoder& decoder, uint8_t byte) {
+  decoder.waited_ms = 0;
+  switch (decoder.state) {
+    case key_decoder_state::ground:
+      return feed_ground(decoder, byte);
+    case key_decoder_state::utf8:
+      return feed_utf8(decoder, byte);
+    case key_decoder_state::escape:
+      return feed_escape(decoder, byte);
+    case key_decoder_state::sequence:
+      return feed_sequence(decoder, byte);
+    case key_decoder_state::linux_function:
+      return feed_linux_function(decoder, byte);
+  }
+  return key_none;
+}
+
+int key_decoder_timeout(key_decoder& decoder, int elapsed_ms) {
+  if (!waits_for_timeout(decoder)) {
+    return key_none;
+  }
+  decoder.waited_ms += elapsed_ms;
+  if (decoder.waited_ms < escape_timeout_ms) {
+    return key_none;
+  }
+  const bool lone_escape = decoder.state == key_decoder_state::escape;
+  const uint8_t introducer = decoder.introducer;
+  enter_ground(decoder);
+  return lone_escape ? key_escape : alt_key(introducer);
+}
+
+int key_decoder_wait_ms(const key_decoder& decoder) {
+  if (!waits_for_timeout(decoder)) {
+    return -1;
+  }
+  return decoder.waited_ms >= escape_timeout_ms ? 0 : escape_timeout_ms - decoder.waited_ms;
+}

@@ -1,0 +1,54 @@
+// The key decoder: turns the bytes a terminal sends into the console's keys (keys.h).
+// It does no I/O and reads no clock: it is fed bytes one at a time and told how much time
+// has passed, so a caller decides where bytes come from and how long it waits.
+//
+// - UTF-8 characters become their code page 437 byte; characters outside the code page,
+//   and the code page's pictures of control codes, are ignored.
+// - CR and LF are Enter (13), DEL and BS are Backspace (8), NUL is Ctrl-@ (0 + 3).
+// - Function, cursor and editing keys in their xterm, VT220, rxvt and Linux-console forms
+//   become 0 + their PC scan code; modifiers are dropped.
+// - An escape sequence is read to its final byte; one that names no key is dropped whole.
+// - ESC followed at once by another byte is Alt and that key: 0 + the PC's Alt scan code
+//   (Alt+Q 16 ... Alt+M 50, Alt+1 ... Alt+0 120-129), or 0 + 0 where the PC has none.
+// - A lone ESC becomes Esc (27) once `escape_timeout_ms` pass without a further byte.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+constexpr int escape_timeout_ms = 50;
+
+enum class key_decoder_state : uint8_t {
+  ground,          // between keys
+  utf8,            // inside a multi-byte UTF-8 character
+  escape,          // after ESC
+  sequence,        // after ESC [ or ESC O, reading parameters to the final byte
+  linux_function,  // after ESC [ [, the Linux console's F1-F5
+};
+
+struct key_decoder {
+  key_decoder_state state = key_decoder_state::ground;
+  bool alt = false;                      // an ESC came before this key (Alt, or rxvt's ESC ESC [ A)
+  uint8_t introducer = 0;                // '[' or 'O'
+  uint8_t sequence_length = 0;           // bytes after the introducer so far (counts to 255)
+  bool private_or_intermediate = false;  // a form no key takes (mouse, replies)
+  uint8_t parameter_count = 0;
+  std::array<uint16_t, 2> parameters{};
+  char32_t code_point = 0;
+  uint8_t utf8_remaining = 0;
+  uint8_t utf8_length = 0;
+  int waited_ms = 0;  // time since the last byte, while a lone ESC waits
+};
+
+void key_decoder_reset(key_decoder& decoder);
+
+// Takes one byte; returns the key it completes, or key_none.
+int key_decoder_feed(key_decoder& decoder, uint8_t byte);
+
+// Tells the decoder that `elapsed_ms` passed since the last byte or the last call; returns
+// the key that the wait completes (a lone Esc, or Alt and [ or O), or key_none.
+int key_decoder_timeout(key_decoder& decoder, int elapsed_ms);
+
+// How long the decoder may still wait for the next byte before `key_decoder_timeout`
+// completes a key; -1 when it waits for nothing and the caller may block.
+int key_decoder_wait_ms(const key_decoder& decoder);
