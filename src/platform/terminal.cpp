@@ -401,6 +401,8 @@ struct emergency_bytes {
   size_t length = 0;
 };
 
+constexpr long long paint_interval_ms = 20;  // a frame of a fast-moving screen
+
 struct terminal_state {
   int fd = -1;
   termios original{};
@@ -413,6 +415,8 @@ struct terminal_state {
   size_t input_next = 0;
   size_t input_end = 0;
   long long last_tick_ms = 0;  // when the decoder last heard of the time
+  bool paint_due = false;      // the model changed since the last paint
+  long long last_paint_ms = -paint_interval_ms;
   std::array<emergency_bytes, 2> emergency{};
   volatile sig_atomic_t emergency_current = 0;
 };
@@ -550,21 +554,19 @@ void read_input() {
   terminal_lost();  // end of file, or EIO: the terminal hung up
 }
 
+void paint_now();
+
 // A signal woke the wait: a resize repaints at once; the caller tests the break.
 void take_signals() {
   drain_signal_wakeup();
   if (take_pending_resize()) {
     terminal_forget(terminal.painted, query_size());
-    terminal_show();
+    paint_now();
   }
 }
 
-}  // namespace
-
-void terminal_show() {
-  if (terminal.fd < 0) {
-    return;
-  }
+// Paints every change since the last paint in one write.
+void paint_now() {
   if (take_pending_resize()) {
     terminal_forget(terminal.painted, query_size());
   }
@@ -573,9 +575,34 @@ void terminal_show() {
   console.beeps = 0;
   prepare_emergency_restore();
   send(terminal.out.bytes.data(), terminal.out.length);
+  terminal.paint_due = false;
+  terminal.last_paint_ms = now_ms();
+}
+
+void paint_if_due() {
+  if (terminal.paint_due) {
+    paint_now();
+  }
+}
+
+}  // namespace
+
+// Console operations that follow each other quickly (the frame, the prompt area, a
+// listing shown on the terminal) are painted together: a change goes out at once when
+// the last paint is a frame interval old, and in any case before the program waits for
+// a key and at every ending, so the person at the terminal never waits on a stale screen.
+void terminal_show() {
+  if (terminal.fd < 0) {
+    return;
+  }
+  terminal.paint_due = true;
+  if (now_ms() - terminal.last_paint_ms >= paint_interval_ms) {
+    paint_now();
+  }
 }
 
 int terminal_wait_key() {
+  paint_if_due();
   for (;;) {
     const int buffered = next_buffered_key();
     if (buffered != key_none) {
@@ -630,6 +657,7 @@ void terminal_restore() {
   if (terminal.raw == 0) {
     return;
   }
+  paint_if_due();
   terminal.out.length = 0;
   terminal_paint_restore(console, terminal.painted, terminal.out);
   send(terminal.out.bytes.data(), terminal.out.length);
