@@ -18,3 +18,17 @@ run_suite() {
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBASIFY_SANITIZE=ON -DBASIFY_BENCH=OFF
+
+# ---------------------------------------------------------------------------------------
+# Fuzzing, static checks and benchmarks.
+# Each fuzz target runs for FUZZ_SECONDS (30 by default) and fails on any finding; the
+# static checks (clang-tidy, cppcheck, a conversion under valgrind) use the plain build
+# above; the benchmarks only print their figures.
+echo "== fuzzing"
+"$here/scripts/fuzz.sh"
+echo "== static checks"
+"$here/scripts/static-checks.sh" "$here/build"
+echo "== benchmarks"
+"$here/build/bench/console_bench"
+"$here/build/bench/files_bench"
+"$here/build/bench/startup_bench"

@@ -133,7 +133,7 @@ void search_directory(const name_text& name, uint8_t /*attributes*/) {
   clear_text(search_result.found);
   // An empty name stands for standard input, which can be read when it is redirected.
   if (name.length == 0) {
-    search_error = isatty(STDIN_FILENO) ? error_file_not_found : 0;
+    search_error = isatty(STDIN_FILENO) != 0 ? error_file_not_found : 0;
     return;
   }
   const os_path path = path_of_name(name);
