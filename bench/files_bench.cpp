@@ -40,7 +40,9 @@ name_text name_of(const std::string& text) {
   return name;
 }
 
-long blocks_of(long bytes) { return (bytes + 127) / 128; }
+long blocks_of(long bytes) {
+  return (bytes + 127) / 128;
+}
 
 }  // namespace
 
@@ -71,8 +73,7 @@ int main() {
   stat(listing.c_str(), &listing_info);
   std::printf("source: %ld bytes, 300 lines\n", static_cast<long>(source_info.st_size));
   std::printf("reads:  %ld  (fewest: %ld blocks of 128 and one empty read at the end)\n",
-              between.reads - before.reads - counter_reads,
-              blocks_of(source_info.st_size) + 1);
+              between.reads - before.reads - counter_reads, blocks_of(source_info.st_size) + 1);
   std::printf("listing: %ld bytes\n", static_cast<long>(listing_info.st_size));
   std::printf("writes: %ld  (fewest: %ld)\n", after.writes - between.writes,
               blocks_of(listing_info.st_size));

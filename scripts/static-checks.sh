@@ -37,6 +37,15 @@ else
   status=1
 fi
 
+echo "== static checks: clang-format"
+mapfile -t formatted < <(cd "$here" && find src tests bench -name '*.cpp' -o -name '*.h' | sort)
+if (cd "$here" && clang-format --dry-run --Werror "${formatted[@]}"); then
+  echo "clang-format: ${#formatted[@]} files, all formatted"
+else
+  echo "clang-format: files above need clang-format -i" >&2
+  status=1
+fi
+
 echo "== static checks: cppcheck"
 # Left out: useStlAlgorithm and constParameterCallback fight the plain-procedure style
 # (raw loops over fixed tables, tables of editing actions); passedByValue in the

@@ -72,6 +72,10 @@ constexpr std::array<code_place, static_cast<size_t>(check_site::count)> check_p
     {0x02B9, 0x0131},  // writer_close
 }};
 
-constexpr code_place place_of(check_site site) { return check_places[static_cast<size_t>(site)]; }
+constexpr code_place place_of(check_site site) {
+  return check_places[static_cast<size_t>(site)];
+}
 
-inline void io_check(check_site site) { io_check(place_of(site)); }
+inline void io_check(check_site site) {
+  io_check(place_of(site));
+}

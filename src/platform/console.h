@@ -25,8 +25,8 @@ struct console_cell {
 
 struct console_model {
   std::array<std::array<console_cell, screen_columns>, screen_rows> cells{};  // [row-1][column-1]
-  uint8_t column = 1;  // 1-80
-  uint8_t row = 1;     // 1-25
+  uint8_t column = 1;                                                         // 1-80
+  uint8_t row = 1;                                                            // 1-25
   uint8_t colour = startup_colour;
   int beeps = 0;  // bells written since the device last showed the model
 };
@@ -35,9 +35,9 @@ extern console_model console;
 
 // What the console needs from the device that shows it.
 struct console_device {
-  void (*show)();           // paint what changed in `console`, and ring pending bells
-  int (*wait_key)();        // the next decoded key (keys.h); key_none when a signal woke it
-  void (*discard_input)();  // throw away keys typed ahead
+  void (*show)();                 // paint what changed in `console`, and ring pending bells
+  int (*wait_key)();              // the next decoded key (keys.h); key_none when a signal woke it
+  void (*discard_input)();        // throw away keys typed ahead
   bool (*is_console_fd)(int fd);  // true when the descriptor is the console's terminal
 };
 

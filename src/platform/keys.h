@@ -25,5 +25,9 @@ constexpr int scan_page_down = 81;
 constexpr int scan_insert = 82;
 constexpr int scan_delete = 83;
 
-constexpr int extended_key(int scan) { return key_extended + scan; }
-constexpr bool is_extended(int key) { return key >= key_extended; }
+constexpr int extended_key(int scan) {
+  return key_extended + scan;
+}
+constexpr bool is_extended(int key) {
+  return key >= key_extended;
+}

@@ -33,14 +33,22 @@ struct errno_number {
 
 // Errors whose number does not depend on the operation.
 constexpr errno_number fixed_numbers[] = {
-    {ENOTDIR, error_path_not_found},      {ENAMETOOLONG, error_path_not_found},
-    {ELOOP, error_path_not_found},        {EMFILE, error_too_many_open_files},
-    {ENFILE, error_too_many_open_files},  {EACCES, error_access_denied},
-    {EPERM, error_access_denied},         {EISDIR, error_access_denied},
-    {ETXTBSY, error_access_denied},       {EBADF, error_invalid_handle},
-    {ENOSPC, error_disk_full},            {EDQUOT, error_disk_full},
-    {EFBIG, error_disk_full},             {EROFS, error_write_protected},
-    {ENXIO, error_not_ready},             {ENODEV, error_not_ready},
+    {ENOTDIR, error_path_not_found},
+    {ENAMETOOLONG, error_path_not_found},
+    {ELOOP, error_path_not_found},
+    {EMFILE, error_too_many_open_files},
+    {ENFILE, error_too_many_open_files},
+    {EACCES, error_access_denied},
+    {EPERM, error_access_denied},
+    {EISDIR, error_access_denied},
+    {ETXTBSY, error_access_denied},
+    {EBADF, error_invalid_handle},
+    {ENOSPC, error_disk_full},
+    {EDQUOT, error_disk_full},
+    {EFBIG, error_disk_full},
+    {EROFS, error_write_protected},
+    {ENXIO, error_not_ready},
+    {ENODEV, error_not_ready},
     {ENOMEDIUM, error_not_ready},
 };
 
@@ -62,7 +70,9 @@ bool folder_exists(const char* path) {
   return stat(folder.chars.data(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool retry(int errno_value) { return errno_value == EINTR || errno_value == EAGAIN; }
+bool retry(int errno_value) {
+  return errno_value == EINTR || errno_value == EAGAIN;
+}
 
 // A descriptor someone else made non-blocking (a shared pipe) is waited on, not spun on.
 void wait_until_ready(int handle, short events) {

@@ -154,7 +154,7 @@ void runtime_startup() {
     wakeup_pipe = {-1, -1};
   }
   void (*const handlers[hooked_signals.size()])(int) = {
-      on_interrupt,    on_resize,       on_fatal_signal,     on_fatal_signal,
+      on_interrupt,    on_resize,           on_fatal_signal, on_fatal_signal,
       on_fatal_signal, on_division_by_zero, SIG_IGN};
   for (size_t i = 0; i < hooked_signals.size(); ++i) {
     take_hook(i, handlers[i]);
@@ -175,7 +175,9 @@ void set_io_result(int number) {
   }
 }
 
-int pending_io_result() { return io_result; }
+int pending_io_result() {
+  return io_result;
+}
 
 void io_check(code_place place) {
   if (io_result != 0) {
@@ -201,7 +203,9 @@ void end_after_break() {
   std::exit(exit_break);
 }
 
-bool break_pending() { return break_flag != 0; }
+bool break_pending() {
+  return break_flag != 0;
+}
 
 bool take_pending_break() {
   if (break_flag == 0) {
@@ -211,9 +215,13 @@ bool take_pending_break() {
   return true;
 }
 
-void raise_pending_break() { on_interrupt(SIGINT); }
+void raise_pending_break() {
+  on_interrupt(SIGINT);
+}
 
-int signal_wakeup_fd() { return wakeup_pipe[0]; }
+int signal_wakeup_fd() {
+  return wakeup_pipe[0];
+}
 
 void drain_signal_wakeup() {
   std::array<char, 64> sink{};

@@ -601,6 +601,8 @@ void terminal_show() {
   }
 }
 
+void terminal_flush() { paint_if_due(); }
+
 int terminal_wait_key() {
   paint_if_due();
   for (;;) {

@@ -55,7 +55,9 @@ void terminal_paint_restore(const console_model& model, const painted_screen& pa
 
 // The console device over /dev/tty (console_startup attaches it).
 void terminal_show();
-int terminal_wait_key();
+int terminal_wait_key();  // paints what is due first
+// Paints at once what `terminal_show` is holding back, as a wait for a key does.
+void terminal_flush();
 void terminal_discard_input();
 bool terminal_is_console_fd(int fd);
 

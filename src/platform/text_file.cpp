@@ -53,7 +53,9 @@ int peek_byte() {
   return text_file.buffer[text_file.position];
 }
 
-bool ends_text(int byte) { return byte == no_byte || byte == byte_end_of_text; }
+bool ends_text(int byte) {
+  return byte == no_byte || byte == byte_end_of_text;
+}
 
 // The console's terminal takes the bytes as console output, so that nothing in a text
 // ever reaches the terminal as a control sequence.

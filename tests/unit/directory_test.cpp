@@ -10,6 +10,7 @@
 #include "child_process.h"
 #include "platform/directory.h"
 #include "temp_folder.h"
+#include "typed_name.h"
 
 namespace {
 
@@ -19,17 +20,17 @@ class directory_search : public testing::Test {
     folder.write("notes.txt", "x");
     folder.write(".hidden.txt", "x");
     folder.write("caf\xC3\xA9.txt", "x");  // café.txt, as a UTF-8 file system names it
-    mkdir(folder.path("chapter.txt").c_str(), 0755);
-    mkdir(folder.path("sub").c_str(), 0755);
+    mkdir(folder.file("chapter.txt").c_str(), 0755);
+    mkdir(folder.file("sub").c_str(), 0755);
     folder.write("sub/inner.doc", "x");
-    mkfifo(folder.path("pipe.txt").c_str(), 0644);
-    symlink("notes.txt", folder.path("link-to-file").c_str());
-    symlink("sub", folder.path("link-to-folder").c_str());
-    symlink("nothing", folder.path("dangling").c_str());
+    mkfifo(folder.file("pipe.txt").c_str(), 0644);
+    symlink("notes.txt", folder.file("link-to-file").c_str());
+    symlink("sub", folder.file("link-to-folder").c_str());
+    symlink("nothing", folder.file("dangling").c_str());
   }
 
   int16_t search(const std::string& relative) {
-    search_directory(name_of(folder.path(relative)), attribute_archive);
+    search_directory(name_of(folder.file(relative)), attribute_archive);
     return search_error;
   }
 
@@ -55,13 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
                     search_case{"link-to-file", true}, search_case{"link-to-folder", false},
                     search_case{"dangling", false}, search_case{"sub/inner.doc", true},
                     search_case{"notes.txt/", false}, search_case{"*.txt", true},
-                    search_case{"n*", true}, search_case{"*", true},
-                    search_case{"note?.txt", true}, search_case{"notes.tx?", true},
-                    search_case{"chap*", false}, search_case{".hid*", false},
-                    search_case{"*.doc", false}, search_case{"s*/inner.doc", false},
-                    search_case{"sub/*.doc", true}, search_case{"sub/*.txt", false},
-                    search_case{"caf\x82.txt", true}, search_case{"caf?.txt", true},
-                    search_case{"caf??.txt", false}, search_case{"no*such", false}));
+                    search_case{"n*", true}, search_case{"*", true}, search_case{"note?.txt", true},
+                    search_case{"notes.tx?", true}, search_case{"chap*", false},
+                    search_case{".hid*", false}, search_case{"*.doc", false},
+                    search_case{"s*/inner.doc", false}, search_case{"sub/*.doc", true},
+                    search_case{"sub/*.txt", false}, search_case{"caf\x82.txt", true},
+                    search_case{"caf?.txt", true}, search_case{"caf??.txt", false},
+                    search_case{"no*such", false}));
 
 TEST_F(directory_search, names_the_entry_it_found) {
   ASSERT_EQ(search("n*.t?t"), 0);
@@ -83,7 +84,7 @@ TEST(empty_name, is_found_when_standard_input_is_redirected) {
         search_directory(name_text{}, attribute_archive);
         _exit(search_error == 0 ? 0 : 1);
       },
-      folder.path("in.txt"));
+      folder.file("in.txt"));
   EXPECT_EQ(redirected.status, 0);
 }
 

@@ -13,6 +13,7 @@
 #include "converter/listing_writer.h"
 #include "converter/source_reader.h"
 #include "temp_folder.h"
+#include "typed_name.h"
 
 namespace {
 
@@ -43,10 +44,10 @@ TEST_P(listing_failure, reports_its_number_and_place) {
   temp_folder folder;
   folder.write("source.txt", "Hello\r\n");
   folder.write("blocker", "");
-  mkdir(folder.path("a folder").c_str(), 0755);
+  mkdir(folder.file("a folder").c_str(), 0755);
   const std::string listing =
-      GetParam().listing[0] == '/' ? GetParam().listing : folder.path(GetParam().listing);
-  const child_result result = convert_in_child(folder.path("source.txt"), listing);
+      GetParam().listing[0] == '/' ? GetParam().listing : folder.file(GetParam().listing);
+  const child_result result = convert_in_child(folder.file("source.txt"), listing);
   EXPECT_EQ(result.output, GetParam().report);
   EXPECT_EQ(result.status, std::stoi(GetParam().report.substr(14, 3)));
 }
@@ -54,7 +55,8 @@ TEST_P(listing_failure, reports_its_number_and_place) {
 INSTANTIATE_TEST_SUITE_P(
     real_conditions, listing_failure,
     testing::Values(
-        failure_case{"missing_folder", "no such folder/out.bas", "Runtime error 003 at 02B9:002C.\r\n"},
+        failure_case{"missing_folder", "no such folder/out.bas",
+                     "Runtime error 003 at 02B9:002C.\r\n"},
         failure_case{"folder_as_listing", "a folder", "Runtime error 005 at 02B9:002C.\r\n"},
         failure_case{"file_as_folder", "blocker/out.bas", "Runtime error 003 at 02B9:002C.\r\n"},
         // A character device hands over at every line end, so the first line fails.
@@ -64,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(source_failure, a_source_that_vanished_is_file_not_found) {
   temp_folder folder;
-  const child_result result =
-      convert_in_child(folder.path("gone.txt"), folder.path("listing.bas"));
+  const child_result result = convert_in_child(folder.file("gone.txt"), folder.file("listing.bas"));
   EXPECT_EQ(result.output, "Runtime error 002 at 0227:0028.\r\n");
   EXPECT_EQ(result.status, 2);
 }
@@ -73,13 +74,13 @@ TEST(source_failure, a_source_that_vanished_is_file_not_found) {
 TEST(source_failure, a_source_in_a_missing_folder_is_path_not_found) {
   temp_folder folder;
   const child_result result =
-      convert_in_child(folder.path("nowhere/gone.txt"), folder.path("listing.bas"));
+      convert_in_child(folder.file("nowhere/gone.txt"), folder.file("listing.bas"));
   EXPECT_EQ(result.output, "Runtime error 003 at 0227:0028.\r\n");
 }
 
 TEST(source_failure, a_folder_read_as_a_source_is_access_denied) {
   temp_folder folder;
-  const child_result result = convert_in_child(folder.root(), folder.path("listing.bas"));
+  const child_result result = convert_in_child(folder.path().string(), folder.file("listing.bas"));
   EXPECT_EQ(result.output, "Runtime error 005 at 0227:004B.\r\n");
 }
 
@@ -89,9 +90,9 @@ TEST(source_failure, an_unreadable_source_is_access_denied) {
   }
   temp_folder folder;
   folder.write("secret.txt", "x");
-  chmod(folder.path("secret.txt").c_str(), 0);
+  chmod(folder.file("secret.txt").c_str(), 0);
   const child_result result =
-      convert_in_child(folder.path("secret.txt"), folder.path("listing.bas"));
+      convert_in_child(folder.file("secret.txt"), folder.file("listing.bas"));
   EXPECT_EQ(result.output, "Runtime error 005 at 0227:0028.\r\n");
 }
 
@@ -106,17 +107,18 @@ TEST(disk_full, a_listing_that_does_not_fit_is_error_101) {
   const child_result result = run_in_child([&] {
     if (unshare(CLONE_NEWNS) != 0 ||
         mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", small_disk.root().c_str(), "tmpfs", 0, "size=8k") != 0) {
+        mount("tmpfs", small_disk.path().string().c_str(), "tmpfs", 0, "size=8k") != 0) {
       _exit(77);
     }
-    read_source_file(name_of(sources.path("source.txt")));
-    write_listing(name_of(small_disk.path("listing.bas")));
+    read_source_file(name_of(sources.file("source.txt")));
+    write_listing(name_of(small_disk.file("listing.bas")));
   });
   if (result.status == 77) {
     GTEST_SKIP() << "this machine refuses a private mount namespace";
   }
   EXPECT_EQ(result.status, 101);
-  EXPECT_TRUE(std::regex_match(result.output, std::regex("Runtime error 101 at 02B9:00(C8|95)\\.\r\n")))
+  EXPECT_TRUE(
+      std::regex_match(result.output, std::regex("Runtime error 101 at 02B9:00(C8|95)\\.\r\n")))
       << result.output;
 }
 

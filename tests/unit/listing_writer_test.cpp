@@ -9,17 +9,20 @@
 #include "converter/listing_writer.h"
 #include "converter/source_reader.h"
 #include "temp_folder.h"
+#include "typed_name.h"
 
 namespace {
 
 const std::string header = "VIEW PRINT 1 TO 25\r\nCLS\r\n";
-const std::string pause = "PRINT\r\nPRINT \"press any key to continue...\r\nZ$ = INPUT$(1)\r\nPRINT\r\n";
-const std::string trailer = "PRINT\r\nPRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n";
+const std::string pause =
+    "PRINT\r\nPRINT \"press any key to continue...\r\nZ$ = INPUT$(1)\r\nPRINT\r\n";
+const std::string trailer =
+    "PRINT\r\nPRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n";
 
 std::string convert(const temp_folder& folder, const std::string& source) {
   folder.write("source.txt", source);
-  read_source_file(name_of(folder.path("source.txt")));
-  write_listing(name_of(folder.path("listing.bas")));
+  read_source_file(name_of(folder.file("source.txt")));
+  write_listing(name_of(folder.file("listing.bas")));
   return folder.read("listing.bas");
 }
 
@@ -122,8 +125,8 @@ TEST(listing, empties_an_existing_file_first) {
 TEST(listing, may_replace_its_own_source) {
   temp_folder folder;
   folder.write("notes.txt", "Hello");
-  read_source_file(name_of(folder.path("notes.txt")));
-  write_listing(name_of(folder.path("notes.txt")));
+  read_source_file(name_of(folder.file("notes.txt")));
+  write_listing(name_of(folder.file("notes.txt")));
   EXPECT_EQ(folder.read("notes.txt"), header + "PRINT \"Hello\"\r\n" + trailer);
 }
 
@@ -131,7 +134,7 @@ TEST(listing, goes_to_standard_output_under_an_empty_name_and_leaves_it_open) {
   temp_folder folder;
   folder.write("source.txt", "Hello");
   const child_result result = run_in_child([&] {
-    read_source_file(name_of(folder.path("source.txt")));
+    read_source_file(name_of(folder.file("source.txt")));
     write_listing(name_text{});
     write_listing(name_text{});
   });

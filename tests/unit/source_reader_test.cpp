@@ -8,15 +8,18 @@
 #include "converter/line_tables.h"
 #include "converter/source_reader.h"
 #include "temp_folder.h"
+#include "typed_name.h"
 
 namespace {
 
-std::string as_string(const line_text& text) { return std::string(text_view(text)); }
+std::string as_string(const line_text& text) {
+  return std::string(text_view(text));
+}
 
 std::vector<std::string> read_lines(const std::string& bytes) {
   temp_folder folder;
   folder.write("source.txt", bytes);
-  read_source_file(name_of(folder.path("source.txt")));
+  read_source_file(name_of(folder.file("source.txt")));
   std::vector<std::string> lines;
   for (int i = 1; i <= line_count; ++i) {
     lines.push_back(as_string(source_lines[i]));
@@ -24,7 +27,9 @@ std::vector<std::string> read_lines(const std::string& bytes) {
   return lines;
 }
 
-std::string repeat(char c, size_t n) { return std::string(n, c); }
+std::string repeat(char c, size_t n) {
+  return std::string(n, c);
+}
 
 std::string times(const std::string& text, int n) {
   std::string whole;
@@ -50,7 +55,9 @@ struct line_case {
 
 class reader_bytes : public testing::TestWithParam<line_case> {};
 
-TEST_P(reader_bytes, become_lines) { EXPECT_EQ(read_lines(GetParam().source), GetParam().lines); }
+TEST_P(reader_bytes, become_lines) {
+  EXPECT_EQ(read_lines(GetParam().source), GetParam().lines);
+}
 
 // A block of 128 bytes ends with the CR; its LF opens the next block.
 const std::string cr_at_block_end = repeat('a', 50) + "\r\n" + repeat('b', 75) + "\r\nc";
@@ -63,21 +70,23 @@ INSTANTIATE_TEST_SUITE_P(
         line_case{"lf_alone_is_a_character", "abc\ndef\n", {"abc\ndef\n"}},
         line_case{"cr_lf_lf", "abc\r\n\ndef", {"abc", "\ndef"}},
         line_case{"last_line_without_end", "abc\r\ndef", {"abc", "def"}},
-        line_case{"only_cr_lf", "\r\n", {""}},
-        line_case{"empty_file", "", {}},
+        line_case{"only_cr_lf", "\r\n", {""}}, line_case{"empty_file", "", {}},
         line_case{"end_mark_at_line_start", "abc\r\n\x1Axyz\r\n", {"abc"}},
-        line_case{"end_mark_inside_line", "ab\x1A" "cd", {"ab"}},
-        line_case{"control_bytes_kept", std::string("a\tb\0c\"d\xFF", 8) + "\r\n",
+        line_case{"end_mark_inside_line",
+                  "ab\x1A"
+                  "cd",
+                  {"ab"}},
+        line_case{"control_bytes_kept",
+                  std::string("a\tb\0c\"d\xFF", 8) + "\r\n",
                   {std::string("a\tb\0c\"d\xFF", 8)}},
         line_case{"line_of_100", repeat('x', 100) + "\r\nnext", {repeat('x', 100), "next"}},
         line_case{"line_of_101", repeat('x', 101) + "\r\nnext", {repeat('x', 100), "next"}},
         line_case{"line_of_150", repeat('x', 150) + "\r\nnext", {repeat('x', 100), "next"}},
-        line_case{"cut_line_ends_with_cr_alone", repeat('x', 120) + "\rnext",
-                  {repeat('x', 100), "next"}},
-        line_case{"cr_lf_split_over_blocks", cr_at_block_end,
-                  {repeat('a', 50), repeat('b', 75), "c"}},
-        line_case{"lf_only_file_keeps_first_100_bytes", times("row\n", 40),
-                  {times("row\n", 25)}}),
+        line_case{
+            "cut_line_ends_with_cr_alone", repeat('x', 120) + "\rnext", {repeat('x', 100), "next"}},
+        line_case{
+            "cr_lf_split_over_blocks", cr_at_block_end, {repeat('a', 50), repeat('b', 75), "c"}},
+        line_case{"lf_only_file_keeps_first_100_bytes", times("row\n", 40), {times("row\n", 25)}}),
     [](const testing::TestParamInfo<line_case>& info) { return std::string(info.param.what); });
 
 TEST(reader, fills_both_tables_with_300_lines) {
@@ -97,7 +106,7 @@ TEST(reader, line_301_is_a_range_check_error) {
   temp_folder folder;
   folder.write("source.txt", numbered_lines(301));
   const child_result result =
-      run_in_child([&] { read_source_file(name_of(folder.path("source.txt"))); });
+      run_in_child([&] { read_source_file(name_of(folder.file("source.txt"))); });
   EXPECT_EQ(result.status, 201);
   EXPECT_EQ(result.output, "Runtime error 201 at 0227:0090.\r\n");
 }
@@ -110,7 +119,7 @@ TEST(reader, reads_standard_input_under_an_empty_name) {
         read_source_file(name_text{});
         _exit(line_count == 2 && text_view(source_lines[2]) == "the pipe" ? 0 : 1);
       },
-      folder.path("piped.txt"));
+      folder.file("piped.txt"));
   EXPECT_EQ(result.status, 0);
 }
 
@@ -129,12 +138,12 @@ TEST_P(statement_for_length, is_print_with_quotes_cut_at_100) {
   EXPECT_EQ(as_string(statement), GetParam().statement);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    lengths, statement_for_length,
-    testing::Values(statement_case{0, "PRINT \"\""}, statement_case{1, "PRINT \"s\""},
-                    statement_case{92, "PRINT \"" + repeat('s', 92) + "\""},
-                    statement_case{93, "PRINT \"" + repeat('s', 93)},
-                    statement_case{100, "PRINT \"" + repeat('s', 93)}));
+INSTANTIATE_TEST_SUITE_P(lengths, statement_for_length,
+                         testing::Values(statement_case{0, "PRINT \"\""},
+                                         statement_case{1, "PRINT \"s\""},
+                                         statement_case{92, "PRINT \"" + repeat('s', 92) + "\""},
+                                         statement_case{93, "PRINT \"" + repeat('s', 93)},
+                                         statement_case{100, "PRINT \"" + repeat('s', 93)}));
 
 TEST(statement, keeps_quotes_and_control_bytes_unchanged) {
   EXPECT_EQ(read_lines("say \"hi\"\n\x1B[2J\r\n").size(), 1U);

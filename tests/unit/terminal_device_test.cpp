@@ -61,6 +61,7 @@ void draw_sample() {
   move_cursor(1, 20);
   write_text("below a small terminal");
   move_cursor(10, 5);
+  terminal_flush();  // on the terminal before the test is told it is ready
 }
 
 [[noreturn]] void draw_sample_and_wait(int report_fd) {

@@ -15,6 +15,11 @@ class temp_folder {
 
   const std::filesystem::path& path() const { return path_; }
 
+  // A file inside the folder: its path, and its whole contents.
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  void write(const std::string& name, std::string_view bytes) const;
+  std::string read(const std::string& name) const;
+
  private:
   std::filesystem::path path_;
 };

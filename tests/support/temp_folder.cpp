@@ -55,3 +55,11 @@ void write_bytes(const fs::path& file, std::string_view bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+void temp_folder::write(const std::string& name, std::string_view bytes) const {
+  write_bytes(path_ / name, bytes);
+}
+
+std::string temp_folder::read(const std::string& name) const {
+  return read_bytes(path_ / name);
+}
