@@ -3,6 +3,7 @@
 // same bytes in one write. Prints the medians and their ratio; nothing is asserted.
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@ const std::string cursor_at_prompt = "\x1b[9;36H";
 
 struct run_result {
   double milliseconds = 0;
+  long peak_kib = 0;  // the child's peak resident set
   std::string transcript;
 };
 
@@ -64,7 +66,9 @@ run_result time_child(const std::vector<std::string>& command, done_test done) {
   result.milliseconds =
       std::chrono::duration<double, std::milli>(bench_clock::now() - start).count();
   kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
+  struct rusage usage {};
+  wait4(pid, nullptr, 0, &usage);
+  result.peak_kib = usage.ru_maxrss;
   close(controller);
   return result;
 }
@@ -132,5 +136,6 @@ int main(int argc, char** argv) {
   std::printf("  basify:               %.3f ms\n", ours);
   std::printf("  one precomputed write: %.3f ms\n", theirs);
   std::printf("  ratio:                %.2f (goal: 1.3 or less)\n", ours / theirs);
+  std::printf("peak resident set of basify at its first prompt: %ld KiB\n", sample.peak_kib);
   return 0;
 }

@@ -601,7 +601,9 @@ void terminal_show() {
   }
 }
 
-void terminal_flush() { paint_if_due(); }
+void terminal_flush() {
+  paint_if_due();
+}
 
 int terminal_wait_key() {
   paint_if_due();
