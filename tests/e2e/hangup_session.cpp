@@ -19,45 +19,16 @@
 #include <stdexcept>
 #include <thread>
 
+#include "forked_child.h"
+
 namespace {
 
 using clock_type = std::chrono::steady_clock;
 constexpr int poll_slice_ms = 20;
 
-// Child side, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void child_fail(const char* what) {
-  const char* reason = strerror(errno);
-  const auto say = [](const char* text) {
-    if (write(STDERR_FILENO, text, strlen(text)) < 0) {
-      _exit(127);
-    }
-  };
-  say(what);
-  say(": ");
-  say(reason);
-  say("\n");
-  _exit(127);
-}
-
-void child_default_signals() {
-  for (int number = 1; number < NSIG; ++number) {
-    signal(number, SIG_DFL);
-  }
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-}
-
-// The session, the terminal as standard input, output and controlling terminal, the
-// folder and standard error.
-void child_take_terminal(int slave, const char* folder, const char* errors) {
-  setsid();
-  if (ioctl(slave, TIOCSCTTY, 0) != 0) {
-    child_fail("TIOCSCTTY");
-  }
-  dup2(slave, STDIN_FILENO);
-  dup2(slave, STDOUT_FILENO);
-  close(slave);
+// The session and its terminal, the folder and standard error.
+void child_settle(int slave, const char* folder, const char* errors) {
+  child_take_terminal(slave);
   const int error_fd = open(errors, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (error_fd < 0 || dup2(error_fd, STDERR_FILENO) < 0) {
     child_fail(errors);
@@ -148,7 +119,7 @@ hangup_session::hangup_session(const std::string& program, const std::filesystem
   }
   if (child_ == 0) {
     close(master_);
-    child_take_terminal(slave, folder_text.c_str(), errors_text.c_str());
+    child_settle(slave, folder_text.c_str(), errors_text.c_str());
     if (holder_ == terminal_holder::basify) {
       child_exec(program.c_str(), environment.data());
     }

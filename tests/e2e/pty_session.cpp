@@ -20,6 +20,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "forked_child.h"
+
 extern char** environ;
 
 namespace {
@@ -73,22 +75,7 @@ void write_all(int fd, std::string_view bytes) {
   }
 }
 
-// Child side, between fork and exec: only async-signal-safe calls from here on.
-void child_say(const char* text) {
-  if (write(STDERR_FILENO, text, strlen(text)) < 0) {
-    _exit(127);
-  }
-}
-
-[[noreturn]] void child_fail(const char* what) {
-  const char* reason = strerror(errno);
-  child_say(what);
-  child_say(": ");
-  child_say(reason);
-  child_say("\n");
-  _exit(127);
-}
-
+// In the child: `target` becomes the descriptor handed over, or else the file, if any.
 void child_redirect(int target, int fd, const char* file, int flags) {
   if (fd >= 0) {
     if (dup2(fd, target) < 0) {
@@ -102,15 +89,6 @@ void child_redirect(int target, int fd, const char* file, int flags) {
     }
     close(opened);
   }
-}
-
-void child_reset_signals() {
-  for (int number = 1; number < NSIG; ++number) {
-    signal(number, SIG_DFL);
-  }
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
 }  // namespace
@@ -153,15 +131,9 @@ void pty_session::start(const session_options& options) {
     throw std::runtime_error(std::string("fork: ") + strerror(errno));
   }
   if (pid_ == 0) {
-    setsid();
-    if (ioctl(slave_, TIOCSCTTY, 0) != 0) {
-      child_fail("TIOCSCTTY");
-    }
-    dup2(slave_, STDIN_FILENO);
-    dup2(slave_, STDOUT_FILENO);
-    dup2(slave_, STDERR_FILENO);
     close(master_);
-    close(slave_);
+    child_take_terminal(slave_);
+    dup2(STDOUT_FILENO, STDERR_FILENO);
     if (!folder.empty() && chdir(folder.c_str()) != 0) {
       child_fail(folder.c_str());
     }
@@ -169,7 +141,7 @@ void pty_session::start(const session_options& options) {
     child_redirect(STDOUT_FILENO, options.stdout_fd, out_file.c_str(),
                    O_WRONLY | O_CREAT | O_TRUNC);
     child_redirect(STDERR_FILENO, -1, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
-    child_reset_signals();
+    child_default_signals();
     execve(argv[0], argv.data(), envp.data());
     child_fail(argv[0]);
   }

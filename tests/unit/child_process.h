@@ -1,5 +1,5 @@
-// Runs a piece of the program in a child process, for the behaviours that end it: the
-// child's standard output is captured and its exit status reported.
+// Runs a piece of the program in a child process, for the behaviours that end it: what
+// the child writes to one of its descriptors is captured and its exit status reported.
 #pragma once
 
 #include <functional>
@@ -10,5 +10,9 @@ struct child_result {
   std::string output;
 };
 
-// `stdin_path`, when not empty, becomes the child's standard input.
+// Captures the child's standard output; `stdin_path`, when not empty, becomes its
+// standard input.
 child_result run_in_child(const std::function<void()>& body, const std::string& stdin_path = "");
+
+// Captures what the child writes to `captured_fd` (standard error, say).
+child_result run_capturing(int captured_fd, const std::function<void()>& body);

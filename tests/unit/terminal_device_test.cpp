@@ -4,22 +4,21 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <array>
 #include <csignal>
-#include <cstdio>
 #include <string>
 #include <thread>
 
+#include "child_process.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "platform/terminal.h"
+#include "terminal_model_dump.h"
 #include "terminal_pty.h"
-#include "terminal_vterm.h"
+#include "terminal_screen.h"
 
 namespace {
 
@@ -195,11 +194,11 @@ TEST_F(terminal_device, ctrl_c_in_a_key_read_ends_with_caret_c_and_status_255) {
   ASSERT_EQ(pty_next_report(child_), "ready");
   pty_send(child_, "\x03");
   EXPECT_EQ(pty_wait_exit(child_), exit_break);
-  vterm_screen screen(80, 25);
+  terminal_screen screen(80, 25);
   screen.feed(child_.output);
   EXPECT_EQ(screen.text_dump().substr(0, 5), "Hi^C ");
-  EXPECT_EQ(screen.cursor_column(), 1);
-  EXPECT_EQ(screen.cursor_row(), 2) << testing::PrintToString(child_.output);
+  EXPECT_EQ(screen.cursor().column, 1);
+  EXPECT_EQ(screen.cursor().row, 2) << testing::PrintToString(child_.output);
   EXPECT_EQ(modes().c_lflag, before_.c_lflag);
 }
 
@@ -209,10 +208,10 @@ TEST_F(terminal_device, sigterm_puts_the_terminal_back_from_the_handler) {
   kill(child_.pid, SIGTERM);
   EXPECT_EQ(pty_wait_exit(child_), 128 + SIGTERM);
   EXPECT_EQ(modes().c_lflag, before_.c_lflag);
-  vterm_screen screen(80, 25);
+  terminal_screen screen(80, 25);
   screen.feed(child_.output);
-  EXPECT_EQ(screen.cursor_column(), 10);
-  EXPECT_EQ(screen.cursor_row(), 5);
+  EXPECT_EQ(screen.cursor().column, 10);
+  EXPECT_EQ(screen.cursor().row, 5);
   EXPECT_TRUE(child_.output.ends_with("\x1b[?7h")) << testing::PrintToString(child_.output);
 }
 
@@ -227,7 +226,7 @@ TEST_F(terminal_device, a_resize_repaints_what_fits) {
   });
   ASSERT_EQ(pty_next_report(child_), "ready");
   pty_read_for(child_, 100);
-  vterm_screen screen(40, 12);
+  terminal_screen screen(40, 12);
   winsize size{};
   size.ws_col = 40;
   size.ws_row = 12;
@@ -238,8 +237,8 @@ TEST_F(terminal_device, a_resize_repaints_what_fits) {
   draw_sample();
   std::string wanted = model_text_dump(console, 40, 12);
   EXPECT_EQ(screen.text_dump(), wanted);
-  EXPECT_EQ(screen.cursor_column(), 10);
-  EXPECT_EQ(screen.cursor_row(), 5);
+  EXPECT_EQ(screen.cursor().column, 10);
+  EXPECT_EQ(screen.cursor().row, 5);
 }
 
 // The terminal closed under the program: it ends as on a hang-up, without spinning.
@@ -301,48 +300,23 @@ TEST_F(terminal_device, only_the_console_terminal_is_the_console) {
   EXPECT_EQ(pty_wait_exit(child_), 0);
 }
 
-struct startup_result {
-  int status = -1;
-  std::string error;
-};
-
-// Starts the console in a child of a new session, which has no controlling terminal.
-startup_result start_without_terminal() {
-  std::array<int, 2> ends{};
-  if (pipe(ends.data()) != 0) {
-    return {};
-  }
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
+// Starts the console in a child of a new session, which has no controlling terminal; what
+// it says on standard error is the result's output.
+child_result start_without_terminal() {
+  return run_capturing(STDERR_FILENO, [] {
     setsid();
-    dup2(ends[1], STDERR_FILENO);
-    close(ends[0]);
     runtime_startup();
     console_startup();
-    _exit(0);
-  }
-  close(ends[1]);
-  startup_result result;
-  std::array<char, 256> chunk{};
-  ssize_t n = 0;
-  while ((n = read(ends[0], chunk.data(), chunk.size())) > 0) {
-    result.error.append(chunk.data(), static_cast<size_t>(n));
-  }
-  close(ends[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
+  });
 }
 
 // Without a terminal: one line on standard error and status 1.
 TEST(terminal_startup, without_a_terminal_says_so_and_ends) {
-  const startup_result result = start_without_terminal();
+  const child_result result = start_without_terminal();
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.error.rfind("basify: ", 0), 0U) << result.error;
-  EXPECT_NE(result.error.find("terminal"), std::string::npos) << result.error;
-  EXPECT_EQ(result.error.find('\n'), result.error.size() - 1) << result.error;
+  EXPECT_EQ(result.output.rfind("basify: ", 0), 0U) << result.output;
+  EXPECT_NE(result.output.find("terminal"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find('\n'), result.output.size() - 1) << result.output;
 }
 
 }  // namespace

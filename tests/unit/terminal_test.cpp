@@ -9,7 +9,8 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/terminal.h"
-#include "terminal_vterm.h"
+#include "terminal_model_dump.h"
+#include "terminal_screen.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void draw_title_and_prompt() {
 
 // A terminal of some size, the painter's idea of it, and the bytes of the last paint.
 struct painted_terminal {
-  vterm_screen screen;
+  terminal_screen screen;
   painted_screen painted;
   paint_buffer out;
 
@@ -111,19 +112,19 @@ std::string differences(const painted_terminal& t, const console_model& model) {
   }
   const int cursor_column = std::min<int>(model.column, columns);
   const int cursor_row = std::min<int>(model.row, rows);
-  if (t.screen.cursor_column() != cursor_column || t.screen.cursor_row() != cursor_row) {
-    found += "cursor at " + std::to_string(t.screen.cursor_column()) + "," +
-             std::to_string(t.screen.cursor_row()) + ", wanted " + std::to_string(cursor_column) +
-             "," + std::to_string(cursor_row) + "\n";
+  const screen_position at = t.screen.cursor();
+  if (at.column != cursor_column || at.row != cursor_row) {
+    found += "cursor at " + std::to_string(at.column) + "," + std::to_string(at.row) + ", wanted " +
+             std::to_string(cursor_column) + "," + std::to_string(cursor_row) + "\n";
   }
-  if (t.screen.scrolled_lines() != 0) {
+  if (t.screen.scrolled_rows() != 0) {
     found += "the terminal scrolled\n";
   }
   return found;
 }
 
 // Whatever a terminal showed before: text in colour, a cursor anywhere.
-void scribble(vterm_screen& screen) {
+void scribble(terminal_screen& screen) {
   screen.feed("\x1b[31mold \x1b[1;44mtext\x1b[3;70Hhere\x1b[m\x1b[20;5Hand there");
 }
 
@@ -298,12 +299,12 @@ TEST(terminal_paint, a_small_terminal_shows_what_fits) {
   painted_terminal t(40, 12);
   t.show();
   EXPECT_EQ(differences(t, console), "");
-  EXPECT_EQ(t.screen.cursor_column(), 36);
+  EXPECT_EQ(t.screen.cursor().column, 36);
   move_cursor(70, 20);
   t.show();
   EXPECT_EQ(differences(t, console), "");
-  EXPECT_EQ(t.screen.cursor_column(), 40);
-  EXPECT_EQ(t.screen.cursor_row(), 12);
+  EXPECT_EQ(t.screen.cursor().column, 40);
+  EXPECT_EQ(t.screen.cursor().row, 12);
 }
 
 // A terminal painted as if it were 40 x 12 gets no cell and no cursor beyond that.
@@ -315,8 +316,8 @@ TEST(terminal_paint, nothing_is_painted_beyond_the_terminal_size) {
   write_text("AB");
   t.show();
   EXPECT_EQ(differences(t, console), "");
-  EXPECT_LE(t.screen.cursor_column(), 40);
-  EXPECT_LE(t.screen.cursor_row(), 12);
+  EXPECT_LE(t.screen.cursor().column, 40);
+  EXPECT_LE(t.screen.cursor().row, 12);
 }
 
 TEST(terminal_paint, a_larger_terminal_shows_the_model_in_its_corner) {
@@ -412,8 +413,8 @@ TEST(terminal_restore, leaves_the_cursor_at_the_console_cursor_with_modes_back) 
   t.out.length = 0;
   terminal_paint_restore(console, t.painted, t.out);
   t.screen.feed({t.out.bytes.data(), t.out.length});
-  EXPECT_EQ(t.screen.cursor_column(), 36);
-  EXPECT_EQ(t.screen.cursor_row(), 9);
+  EXPECT_EQ(t.screen.cursor().column, 36);
+  EXPECT_EQ(t.screen.cursor().row, 9);
   // What follows (a report, "^C") lands there in the default colour, and wraps.
   t.screen.feed(std::string(50, 'w'));
   EXPECT_EQ(t.screen.glyph(36, 9), U'w');
@@ -430,8 +431,8 @@ TEST(terminal_restore, clips_the_cursor_to_a_small_terminal) {
   t.out.length = 0;
   terminal_paint_restore(console, t.painted, t.out);
   t.screen.feed({t.out.bytes.data(), t.out.length});
-  EXPECT_EQ(t.screen.cursor_column(), 40);
-  EXPECT_EQ(t.screen.cursor_row(), 12);
+  EXPECT_EQ(t.screen.cursor().column, 40);
+  EXPECT_EQ(t.screen.cursor().row, 12);
 }
 
 TEST(terminal_restore, sends_nothing_when_nothing_was_painted) {

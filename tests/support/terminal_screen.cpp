@@ -21,7 +21,10 @@ struct terminal_screen_events {
     return 1;
   }
   static int push_line(int /*columns*/, const VTermScreenCell* /*cells*/, void* user) {
-    ++static_cast<terminal_screen*>(user)->scrolled_rows_;
+    auto* self = static_cast<terminal_screen*>(user);
+    if (!self->resizing_) {
+      ++self->scrolled_rows_;
+    }
     return 1;
   }
   static void output(const char* bytes, size_t length, void* user) {
@@ -69,6 +72,10 @@ int pc_of_rgb(VTermState* state, const VTermColor& colour) {
   return other_colour;
 }
 
+bool is_blank_character(char32_t c) {
+  return c == 0 || c == U' ' || c == U'\u00A0';
+}
+
 }  // namespace
 
 terminal_screen::terminal_screen(int columns, int rows) : columns_(columns), rows_(rows) {
@@ -97,8 +104,10 @@ void terminal_screen::on_reply(std::function<void(std::string_view)> reply) {
 void terminal_screen::resize(int columns, int rows) {
   columns_ = columns;
   rows_ = rows;
+  resizing_ = true;  // rows the emulator itself pushes off to fit are no scrolling
   vterm_set_size(vterm_, rows, columns);
   vterm_screen_flush_damage(screen_);
+  resizing_ = false;
 }
 
 char32_t terminal_screen::glyph(int column, int row) const {
@@ -122,6 +131,16 @@ int terminal_screen::colour(int column, int row) const {
     return pc_of_palette_index(cell.fg.indexed.idx);
   }
   return pc_of_rgb(vterm_obtain_state(vterm_), cell.fg);
+}
+
+int terminal_screen::sgr(int column, int row) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) || !VTERM_COLOR_IS_INDEXED(&cell.fg)) {
+    return 39;
+  }
+  const int index = cell.fg.indexed.idx;
+  return index < 8 ? 30 + index : 90 + index - 8;
 }
 
 screen_position terminal_screen::cursor() const {
@@ -154,6 +173,40 @@ std::string terminal_screen::dump() const {
   const screen_position at = cursor();
   out += "cursor (" + std::to_string(at.column) + ", " + std::to_string(at.row) + ")\n";
   return out;
+}
+
+std::string terminal_screen::text_dump() const {
+  std::string out;
+  for (int row = 1; row <= rows_; ++row) {
+    for (int column = 1; column <= columns_; ++column) {
+      const char32_t c = glyph(column, row);
+      out += utf8(is_blank_character(c) ? U' ' : c);
+    }
+    out.push_back('\n');
+  }
+  return out;
+}
+
+std::string terminal_screen::colour_dump() const {
+  std::string out;
+  for (int row = 1; row <= rows_; ++row) {
+    for (int column = 1; column <= columns_; ++column) {
+      out.push_back(is_blank_character(glyph(column, row)) ? ' '
+                                                           : colour_dump_char(sgr(column, row)));
+    }
+    out.push_back('\n');
+  }
+  return out;
+}
+
+char colour_dump_char(int sgr) {
+  if (sgr >= 30 && sgr <= 37) {
+    return static_cast<char>('0' + sgr - 30);
+  }
+  if (sgr >= 90 && sgr <= 97) {
+    return static_cast<char>('A' + sgr - 90);
+  }
+  return '-';
 }
 
 std::string utf8(char32_t c) {

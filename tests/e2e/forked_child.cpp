@@ -1,0 +1,48 @@
+// The child's side of the harness's fork, before the program is executed.
+#include "forked_child.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void child_say(const char* text) {
+  if (write(STDERR_FILENO, text, strlen(text)) < 0) {
+    _exit(127);
+  }
+}
+
+}  // namespace
+
+void child_fail(const char* what) {
+  const char* reason = strerror(errno);
+  child_say(what);
+  child_say(": ");
+  child_say(reason);
+  child_say("\n");
+  _exit(127);
+}
+
+void child_default_signals() {
+  for (int number = 1; number < NSIG; ++number) {
+    signal(number, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+void child_take_terminal(int slave) {
+  setsid();
+  if (ioctl(slave, TIOCSCTTY, 0) != 0) {
+    child_fail("TIOCSCTTY");
+  }
+  dup2(slave, STDIN_FILENO);
+  dup2(slave, STDOUT_FILENO);
+  close(slave);
+}

@@ -1,0 +1,13 @@
+// What the harness's child does between fork and exec, where only async-signal-safe calls
+// belong.
+#pragma once
+
+// Says "what: reason" for errno on standard error and ends the child with status 127.
+[[noreturn]] void child_fail(const char* what);
+
+// Every signal back to its default action and none blocked, as a new program expects.
+void child_default_signals();
+
+// A new session whose controlling terminal is `slave`, which becomes standard input and
+// output and is then closed.
+void child_take_terminal(int slave);
