@@ -77,7 +77,7 @@ class terminal_device : public testing::Test {
   void start(const std::function<void(int)>& body, int columns = 80, int rows = 25) {
     child_ = start_on_pty(body, columns, rows);
     ASSERT_GT(child_.pid, 0);
-    ASSERT_EQ(tcgetattr(child_.slave, &before_), 0);
+    before_ = child_.modes_before;  // read before the fork: the child may be raw already
   }
   void TearDown() override { pty_close(child_); }
 

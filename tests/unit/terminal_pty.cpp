@@ -76,6 +76,7 @@ pty_child start_on_pty(const std::function<void(int report_fd)>& body, int colum
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_row = static_cast<unsigned short>(rows);
   ioctl(child.master, TIOCSWINSZ, &size);
+  tcgetattr(child.slave, &child.modes_before);
   std::array<int, 2> pipe_ends{};
   if (pipe(pipe_ends.data()) != 0) {
     return child;

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <functional>
 #include <string>
 #include <string_view>
 
 struct pty_child {
+  termios modes_before{};  // the terminal's modes before the child could change them
   int master = -1;
   int slave = -1;  // the test's own descriptor of the child's terminal, for its modes
   std::string slave_name;
