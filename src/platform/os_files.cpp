@@ -82,6 +82,26 @@ void wait_until_ready(int handle, short events) {
   poll(&entry, 1, -1);
 }
 
+// One read or write, tried again when a signal interrupted it or the descriptor was not
+// ready; `done` gets the bytes moved.
+template <typename system_call>
+int transfer(int handle, short events, os_operation operation, int& done, system_call call) {
+  for (;;) {
+    const ssize_t n = call();
+    if (n >= 0) {
+      done = static_cast<int>(n);
+      return 0;
+    }
+    if (!retry(errno)) {
+      done = 0;
+      return error_number(errno, operation, "");
+    }
+    if (errno == EAGAIN) {
+      wait_until_ready(handle, events);
+    }
+  }
+}
+
 }  // namespace
 
 os_path path_of_name(const name_text& name) {
@@ -149,37 +169,13 @@ int os_create(const name_text& name, int& handle) {
 }
 
 int os_read(int handle, uint8_t* into, int want, int& got) {
-  for (;;) {
-    const ssize_t n = read(handle, into, static_cast<size_t>(want));
-    if (n >= 0) {
-      got = static_cast<int>(n);
-      return 0;
-    }
-    if (!retry(errno)) {
-      got = 0;
-      return error_number(errno, os_operation::read, "");
-    }
-    if (errno == EAGAIN) {
-      wait_until_ready(handle, POLLIN);
-    }
-  }
+  return transfer(handle, POLLIN, os_operation::read, got,
+                  [&] { return read(handle, into, static_cast<size_t>(want)); });
 }
 
 int os_write(int handle, const uint8_t* bytes, int count, int& taken) {
-  for (;;) {
-    const ssize_t n = write(handle, bytes, static_cast<size_t>(count));
-    if (n >= 0) {
-      taken = static_cast<int>(n);
-      return 0;
-    }
-    if (!retry(errno)) {
-      taken = 0;
-      return error_number(errno, os_operation::write, "");
-    }
-    if (errno == EAGAIN) {
-      wait_until_ready(handle, POLLOUT);
-    }
-  }
+  return transfer(handle, POLLOUT, os_operation::write, taken,
+                  [&] { return write(handle, bytes, static_cast<size_t>(count)); });
 }
 
 bool os_is_device(int handle) {
