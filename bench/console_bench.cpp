@@ -10,10 +10,11 @@
 #include <cstdlib>
 
 #include "converter/dialogue.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/keys.h"
-#include "platform/terminal.h"
+#include "platform/base/cp437.h"
+#include "platform/console/console.h"
+#include "platform/console/console_device.h"
+#include "platform/console/keys.h"
+#include "platform/terminal/painter.h"
 
 namespace {
 
@@ -55,12 +56,8 @@ int bench_wait_key() {
 }
 
 void bench_discard_input() {}
-bool bench_is_console_fd(int /*fd*/) {
-  return false;
-}
 
-const console_device bench_device = {bench_show, bench_wait_key, bench_discard_input,
-                                     bench_is_console_fd};
+const console_device bench_device = {bench_show, bench_wait_key, bench_discard_input};
 
 // ---- The fewest bytes ---------------------------------------------------------------
 // A bound worked out apart from the painter: the erase that an unknown screen needs

@@ -52,14 +52,12 @@ echo "== static checks: cppcheck"
 # dialogue, whose existence test works on its own copy of the name by design; and
 # syntaxError, because cppcheck 2.10 cannot read constexpr tables built by a lambda
 # (the compilers and clang-tidy read those files); readdirCalled, whose advice (readdir_r)
-# is itself deprecated; unusedStructMember in the terminal, whose byte strings are
-# used through templates that cppcheck does not follow.
+# is itself deprecated.
 if (cd "$here" && cppcheck --std=c++20 --language=c++ --library=posix -I src \
     --enable=warning,style,performance,portability --inline-suppr --quiet -j "$jobs" \
     --suppress=missingIncludeSystem --suppress=useStlAlgorithm \
     --suppress=constParameterCallback --suppress=syntaxError --suppress=readdirCalled \
     --suppress=passedByValue:src/converter/dialogue.cpp \
-    --suppress=unusedStructMember:src/platform/terminal.cpp \
     --error-exitcode=1 src); then
   echo "cppcheck: no finding"
 else
@@ -71,7 +69,7 @@ echo "== static checks: a conversion under valgrind"
 cmake --build "$build" --target basify basify_fault_tests >/dev/null
 valgrind_log="$build/valgrind-test.log"
 if "$build/tests/e2e/basify_fault_tests" \
-    --gtest_filter='valgrind_test.ConversionHasNoMemoryErrorAndNoLeak' \
+    --gtest_filter='valgrind.conversion_has_no_memory_error_and_no_leak' \
     </dev/null >"$valgrind_log" 2>&1 && grep -q '^\[  PASSED  \] 1 test' "$valgrind_log"; then
   sed -n 's/^memcheck: *//p' "$valgrind_log"
 else

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 enum class check_site : uint8_t {
   // The dialogue.

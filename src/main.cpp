@@ -1,10 +1,10 @@
 // basify: start-up in order, then the converter, which never returns.
 #include "converter/dialogue.h"
-#include "platform/console.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
+#include "platform/terminal/terminal_device.h"
 
 int main() {
   runtime_startup();
-  console_startup();
+  terminal_device_startup();
   run_converter();
 }

@@ -8,8 +8,8 @@
 #include "check_places.h"
 #include "converter/listing_writer.h"
 #include "converter/source_reader.h"
-#include "platform/console.h"
-#include "platform/directory.h"
+#include "platform/console/console.h"
+#include "platform/files/directory.h"
 #include "screen/frame.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // "FILE NOT FOUND" and the question for another conversion.
 #pragma once
 
-#include "platform/bounded_text.h"
+#include "platform/base/bounded_text.h"
 
 [[noreturn]] void run_converter();
 void show_title_screen();

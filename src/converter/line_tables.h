@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/bounded_text.h"
+#include "platform/base/bounded_text.h"
 
 constexpr int max_lines = 300;
 

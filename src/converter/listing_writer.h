@@ -2,7 +2,7 @@
 // 44, 66 and so on, trailer; every line ended by CR LF.
 #pragma once
 
-#include "platform/bounded_text.h"
+#include "platform/base/bounded_text.h"
 
 constexpr int page_step = 22;
 

@@ -3,7 +3,7 @@
 
 #include "check_places.h"
 #include "converter/line_tables.h"
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 
 namespace {
 

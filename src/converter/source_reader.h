@@ -1,7 +1,7 @@
 // Reads the source text into the line tables and builds each line's PRINT statement.
 #pragma once
 
-#include "platform/bounded_text.h"
+#include "platform/base/bounded_text.h"
 
 // Ends the program with the run-time error report when a file operation fails, or with
 // error 201 when the source holds more lines than the tables.

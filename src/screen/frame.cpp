@@ -7,7 +7,7 @@
 #include <array>
 
 #include "check_places.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace {
 

@@ -35,7 +35,7 @@ TEST(listing_pieces, have_the_sizes_of_the_format) {
 
 // y and Y start new cycles; n ends the run. Each cycle's listing is complete and exact,
 // and the screen keeps the frame and the title, with only the prompt area renewed.
-TEST_F(conversion, several_in_one_run_with_y_and_Y) {
+TEST_F(conversion, several_in_one_run_with_lower_and_upper_case_y) {
   put_file("hello.txt", "Hello\r\n");
   put_file("empty.txt", "");
   put_file("pages.txt", numbered_source(22));

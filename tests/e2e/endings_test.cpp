@@ -70,7 +70,7 @@ const break_case break_cases[] = {
 };
 
 // "^C" at the cursor, a line end, status 255, no report; the screen stays.
-TEST_P(break_key, ends_with_caret_C_and_status_255) {
+TEST_P(break_key, ends_with_caret_c_and_status_255) {
   const break_case& c = GetParam();
   put_file("notes.txt", "Hello\r\n");
   start();

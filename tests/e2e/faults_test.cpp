@@ -60,11 +60,11 @@ void PrintTo(const signal_case& c, std::ostream* out) {
   *out << c.name;
 }
 
-class fatal_signal_test : public basify_test, public testing::WithParamInterface<signal_case> {};
+class fatal_signal : public basify_test, public testing::WithParamInterface<signal_case> {};
 
 // The terminal is put back (modes, cursor shown), nothing is cleared, and the status is
 // 128 + the signal.
-TEST_P(fatal_signal_test, EndsWith128PlusTheSignalAndKeepsTheScreen) {
+TEST_P(fatal_signal, ends_with_128_plus_the_signal_and_keeps_the_screen) {
   const signal_case& c = GetParam();
   start();
   ASSERT_TRUE(answer_source("notes.txt"));
@@ -93,7 +93,7 @@ TEST_P(fatal_signal_test, EndsWith128PlusTheSignalAndKeepsTheScreen) {
   EXPECT_EQ(screen().scrolled_rows(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(faults, fatal_signal_test,
+INSTANTIATE_TEST_SUITE_P(faults, fatal_signal,
                          testing::Values(signal_case{"sigterm", SIGTERM, false},
                                          signal_case{"sighup", SIGHUP, false},
                                          signal_case{"sigquit", SIGQUIT, false},
@@ -109,11 +109,11 @@ void PrintTo(terminal_holder holder, std::ostream* out) {
                                              : "another process holds the terminal");
 }
 
-class terminal_lost_test : public testing::TestWithParam<terminal_holder> {};
+class terminal_lost : public testing::TestWithParam<terminal_holder> {};
 
 // Whether the kernel signals it or it only finds its terminal gone, basify ends as on a
 // hang-up (129) instead of waiting or spinning on a terminal that is no more.
-TEST_P(terminal_lost_test, EndsAsOnAHangUp) {
+TEST_P(terminal_lost, ends_as_on_a_hang_up) {
   temp_folder root;
   const fs::path errors = root.path() / "stderr.txt";
   hangup_session session(BASIFY_PROGRAM, root.path(), errors, GetParam());
@@ -124,7 +124,7 @@ TEST_P(terminal_lost_test, EndsAsOnAHangUp) {
   EXPECT_EQ(read_bytes(errors), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(faults, terminal_lost_test,
+INSTANTIATE_TEST_SUITE_P(faults, terminal_lost,
                          testing::Values(terminal_holder::basify, terminal_holder::other_process),
                          [](const testing::TestParamInfo<terminal_holder>& info) {
                            return std::string(info.param == terminal_holder::basify
@@ -189,11 +189,11 @@ constexpr std::string_view settle_and_enter = "~~\x01\r";
 
 }  // namespace
 
-using key_storm_test = basify_test;
+using key_storms = basify_test;
 
 // Every prompt and the key at "FILE NOT FOUND" take random bytes and broken sequences;
 // afterwards the dialogue goes on as ever: an empty name is not found and q ends with 1.
-TEST_F(key_storm_test, DialogueSurvivesRandomKeysAndBrokenSequences) {
+TEST_F(key_storms, dialogue_survives_random_keys_and_broken_sequences) {
   std::mt19937 random(20261222);
   start();
   ASSERT_TRUE(at_source_prompt());
@@ -216,10 +216,10 @@ TEST_F(key_storm_test, DialogueSurvivesRandomKeysAndBrokenSequences) {
 
 // --- Odd sources --------------------------------------------------------------------
 
-using odd_source_test = basify_test;
+using odd_source = basify_test;
 
 // Five megabytes without a line end are one statement of the first 93 bytes.
-TEST_F(odd_source_test, HugeSourceWithoutLineEndIsOneStatement) {
+TEST_F(odd_source, huge_source_without_line_end_is_one_statement) {
   put_file("long.txt", std::string(5U << 20U, 'x'));
   start();
   ASSERT_TRUE(answer_names("long.txt", "long.bas"));
@@ -241,10 +241,10 @@ void PrintTo(const not_a_file_case& c, std::ostream* out) {
   *out << c.name;
 }
 
-class not_a_file_test : public basify_test, public testing::WithParamInterface<not_a_file_case> {};
+class not_a_file : public basify_test, public testing::WithParamInterface<not_a_file_case> {};
 
 // A FIFO would block the open or the reading; a device may never end. Neither is found.
-TEST_P(not_a_file_test, IsNotFound) {
+TEST_P(not_a_file, is_not_found) {
   const not_a_file_case& c = GetParam();
   fs::create_directories(work());
   if (c.make_fifo) {
@@ -258,7 +258,7 @@ TEST_P(not_a_file_test, IsNotFound) {
   EXPECT_FALSE(has_file("out.bas"));
 }
 
-INSTANTIATE_TEST_SUITE_P(faults, not_a_file_test,
+INSTANTIATE_TEST_SUITE_P(faults, not_a_file,
                          testing::Values(not_a_file_case{"fifo", "pipe.txt", true},
                                          not_a_file_case{"dev_null", "/dev/null", false},
                                          not_a_file_case{"dev_zero", "/dev/zero", false},
@@ -347,14 +347,14 @@ void PrintTo(const full_disk_case& c, std::ostream* out) {
   *out << c.label;
 }
 
-class full_disk_test : public basify_test, public testing::WithParamInterface<full_disk_case> {
+class full_disk : public basify_test, public testing::WithParamInterface<full_disk_case> {
  protected:
   private_tmpfs disk_;
 };
 
 // The listing does not fit: run-time error 101, and the listing keeps what reached the
 // disk, from its first byte on.
-TEST_P(full_disk_test, ListingEndsWithError101) {
+TEST_P(full_disk, listing_ends_with_error_101) {
   const full_disk_case& c = GetParam();
   const std::string why = disk_.mount_at(work() / "full", "size=4k,mode=0777");
   if (!why.empty()) {
@@ -376,18 +376,18 @@ TEST_P(full_disk_test, ListingEndsWithError101) {
             listing_header.substr(0, std::min(written.size(), listing_header.size())));
 }
 
-INSTANTIATE_TEST_SUITE_P(faults, full_disk_test,
+INSTANTIATE_TEST_SUITE_P(faults, full_disk,
                          testing::Values(full_disk_case{"in_the_middle", 100, 0},
                                          full_disk_case{"at_the_close", 0, 4096}),
                          [](const testing::TestParamInfo<full_disk_case>& info) {
                            return std::string(info.param.label);
                          });
 
-using read_only_disk_test = basify_test;
+using read_only_disk = basify_test;
 
 // A listing on a read-only file system: run-time error 150, and the file of that name
 // stays as it was.
-TEST_F(read_only_disk_test, ListingEndsWithError150) {
+TEST_F(read_only_disk, listing_ends_with_error_150) {
   private_tmpfs disk;
   const std::string why = disk.mount_at(work() / "locked", "size=64k,mode=0777");
   if (!why.empty()) {
@@ -407,11 +407,11 @@ TEST_F(read_only_disk_test, ListingEndsWithError150) {
 
 // --- A terminal too small, then grown -----------------------------------------------
 
-using small_terminal_test = basify_test;
+using small_terminal = basify_test;
 
 // At 40 x 12 the part of the screen that fits is shown and nothing scrolls, even while a
 // name is typed past the terminal's edge; grown to 80 x 25, the whole screen comes back.
-TEST_F(small_terminal_test, ShowsWhatFitsThenEverythingWhenItGrows) {
+TEST_F(small_terminal, shows_what_fits_then_everything_when_it_grows) {
   session_options options;
   options.columns = 40;
   options.rows = 12;
@@ -490,7 +490,7 @@ bool waits_at(pty_session& session, int column, int row, std::string_view text) 
 
 // Two conversions and a missing source, the whole run under memcheck: no error, no leak.
 // scripts/static-checks.sh runs this test by name.
-TEST(valgrind_test, ConversionHasNoMemoryErrorAndNoLeak) {
+TEST(valgrind, conversion_has_no_memory_error_and_no_leak) {
   const fs::path valgrind = find_valgrind();
   if (built_with_sanitizers()) {
     GTEST_SKIP() << "valgrind cannot run a program built with AddressSanitizer";

@@ -29,7 +29,7 @@ TEST_P(quit_key, ends_with_status_1_and_the_message_kept) {
   EXPECT_FALSE(has_file("missing.bas"));
 }
 
-INSTANTIATE_TEST_SUITE_P(q_and_Q, quit_key, testing::Values("q", "Q"));
+INSTANTIATE_TEST_SUITE_P(lower_and_upper_case_q, quit_key, testing::Values("q", "Q"));
 
 struct retry_case {
   const char* label;

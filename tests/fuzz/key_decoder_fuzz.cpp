@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/key_decoder.h"
-#include "platform/keys.h"
+#include "platform/console/keys.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace {
 

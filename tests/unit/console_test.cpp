@@ -1,6 +1,6 @@
 // The console model on its own: the PC console's rules for output, the cursor and the
 // colour, read_key and read_line from scripted keys, and the Ctrl-Break ending.
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "console_screen_dump.h"
-#include "platform/keys.h"
-#include "platform/runtime.h"
+#include "platform/console/console_device.h"
+#include "platform/console/keys.h"
+#include "platform/runtime/runtime.h"
 
 namespace {
 
@@ -142,14 +143,9 @@ void fake_discard_input() {
   }
 }
 
-bool fake_is_console_fd(int fd) {
-  return fd == 7;
-}
+constexpr console_device fake_device = {fake_show, fake_wait_key, fake_discard_input};
 
-constexpr console_device fake_device = {fake_show, fake_wait_key, fake_discard_input,
-                                        fake_is_console_fd};
-
-class ConsoleTest : public testing::Test {
+class console_operations : public testing::Test {
  protected:
   void SetUp() override {
     console_attach(nullptr);
@@ -217,7 +213,7 @@ screen expected_after(const write_case& c, uint8_t current) {
   return expected;
 }
 
-TEST_F(ConsoleTest, WriteCharFollowsThePcRules) {
+TEST_F(console_operations, write_char_follows_the_pc_rules) {
   constexpr uint8_t current = 2;
   for (const write_case& c : write_cases) {
     SCOPED_TRACE(c.name);
@@ -235,7 +231,7 @@ TEST_F(ConsoleTest, WriteCharFollowsThePcRules) {
   }
 }
 
-TEST_F(ConsoleTest, WriteTextRunsOnAcrossRowsAndActsOnControls) {
+TEST_F(console_operations, write_text_runs_on_across_rows_and_acts_on_controls) {
   move_cursor(78, 2);
   write_text("abcd\r\nx\by\a");
   EXPECT_EQ(screen_dump(2, 4), std::string(77, ' ') + "abc\nd\ny");
@@ -243,7 +239,7 @@ TEST_F(ConsoleTest, WriteTextRunsOnAcrossRowsAndActsOnControls) {
   EXPECT_EQ(console.beeps, 1);
 }
 
-TEST_F(ConsoleTest, ClearScreenBlanksInTheCurrentColour) {
+TEST_F(console_operations, clear_screen_blanks_in_the_current_colour) {
   fill_with_pattern();
   move_cursor(40, 12);
   set_text_colour(9);
@@ -256,7 +252,7 @@ TEST_F(ConsoleTest, ClearScreenBlanksInTheCurrentColour) {
   EXPECT_EQ(cursor(), std::pair(1, 1));
 }
 
-TEST_F(ConsoleTest, MoveCursorOffTheScreenDoesNothing) {
+TEST_F(console_operations, move_cursor_off_the_screen_does_nothing) {
   const auto off_screen =
       std::to_array<std::pair<uint8_t, uint8_t>>({{0, 5}, {81, 5}, {5, 0}, {5, 26}, {255, 255}});
   move_cursor(7, 9);
@@ -268,7 +264,7 @@ TEST_F(ConsoleTest, MoveCursorOffTheScreenDoesNothing) {
   EXPECT_EQ(cursor(), std::pair(80, 25));
 }
 
-TEST_F(ConsoleTest, SetTextColourLeavesWrittenCellsAlone) {
+TEST_F(console_operations, set_text_colour_leaves_written_cells_alone) {
   write_char('A');
   set_text_colour(15);
   write_char('B');
@@ -277,14 +273,14 @@ TEST_F(ConsoleTest, SetTextColourLeavesWrittenCellsAlone) {
   EXPECT_EQ(cell(3, 1).colour, startup_colour);  // a blank not yet written
 }
 
-TEST_F(ConsoleTest, SetTextColourKeepsTheForegroundBitsOnly) {
+TEST_F(console_operations, set_text_colour_keeps_the_foreground_bits_only) {
   set_text_colour(0x8E);
   EXPECT_EQ(console.colour, 14);
 }
 
 // ---- read_key -------------------------------------------------------------------------
 
-TEST_F(ConsoleTest, ReadKeyNeitherEchoesNorMovesTheCursor) {
+TEST_F(console_operations, read_key_neither_echoes_nor_moves_the_cursor) {
   fill_with_pattern();
   move_cursor(10, 10);
   const screen before = console.cells;
@@ -294,7 +290,7 @@ TEST_F(ConsoleTest, ReadKeyNeitherEchoesNorMovesTheCursor) {
   EXPECT_EQ(cursor(), std::pair(10, 10));
 }
 
-TEST_F(ConsoleTest, ReadKeyHandsOutAnExtendedKeyAsZeroThenItsScanCode) {
+TEST_F(console_operations, read_key_hands_out_an_extended_key_as_zero_then_its_scan_code) {
   queue_keys({extended_key(scan_f1), 'x', extended_key(scan_delete)});
   EXPECT_EQ(read_key(), 0);
   EXPECT_EQ(read_key(), scan_f1);  // held: 'x' is still queued
@@ -303,7 +299,7 @@ TEST_F(ConsoleTest, ReadKeyHandsOutAnExtendedKeyAsZeroThenItsScanCode) {
   EXPECT_EQ(read_key(), scan_delete);
 }
 
-TEST_F(ConsoleTest, ReadKeyWaitsAgainWhenASignalWokeItWithoutABreak) {
+TEST_F(console_operations, read_key_waits_again_when_a_signal_woke_it_without_a_break) {
   queue_keys({key_none, 'k'});
   EXPECT_EQ(read_key(), 'k');
 }
@@ -346,7 +342,7 @@ const auto line_cases = std::to_array<line_case>({
      "qq" + std::string(124, 'a')},
 });
 
-TEST_F(ConsoleTest, ReadLineEditsAndEchoes) {
+TEST_F(console_operations, read_line_edits_and_echoes) {
   for (const line_case& c : line_cases) {
     SCOPED_TRACE(c.name);
     console_reset();
@@ -367,7 +363,7 @@ TEST_F(ConsoleTest, ReadLineEditsAndEchoes) {
   }
 }
 
-TEST_F(ConsoleTest, ReadLineKeepsTheLastLineEnteredForCtrlF) {
+TEST_F(console_operations, read_line_keeps_the_last_line_entered_for_ctrl_f) {
   read_line_from(script({"first"}));
   read_line_from(script({"second"}));
   EXPECT_EQ(read_line_from(script({6})), "second");
@@ -375,14 +371,14 @@ TEST_F(ConsoleTest, ReadLineKeepsTheLastLineEnteredForCtrlF) {
   EXPECT_EQ(read_line_from(script({6})), "");
 }
 
-TEST_F(ConsoleTest, ReadLineEchoesInTheCurrentColour) {
+TEST_F(console_operations, read_line_echoes_in_the_current_colour) {
   set_text_colour(7);
   read_line_from(script({"ab"}));
   EXPECT_EQ(cell(1, 1).colour, 7);
   EXPECT_EQ(cell(2, 1).colour, 7);
 }
 
-TEST_F(ConsoleTest, ReadLineThrowsAHeldScanCodeAway) {
+TEST_F(console_operations, read_line_throws_a_held_scan_code_away) {
   console_queue_key(extended_key(scan_f1));
   EXPECT_EQ(read_key(), 0);
   EXPECT_EQ(read_line_from(script({"ab"})), "ab");
@@ -390,7 +386,7 @@ TEST_F(ConsoleTest, ReadLineThrowsAHeldScanCodeAway) {
   EXPECT_EQ(read_key(), 'z');
 }
 
-TEST_F(ConsoleTest, ReadLineErasesOverTheWrap) {
+TEST_F(console_operations, read_line_erases_over_the_wrap) {
   move_cursor(79, 10);
   queue_keys(script({"abc"}));
   for (int i = 0; i < 3; ++i) {
@@ -405,7 +401,7 @@ TEST_F(ConsoleTest, ReadLineErasesOverTheWrap) {
   EXPECT_EQ(cursor(), std::pair(1, 12));
 }
 
-TEST_F(ConsoleTest, ReadLineErasesWhereTheScrolledEchoStandsNow) {
+TEST_F(console_operations, read_line_erases_where_the_scrolled_echo_stands_now) {
   move_cursor(1, 2);
   write_text("above");
   move_cursor(79, 25);
@@ -422,7 +418,7 @@ TEST_F(ConsoleTest, ReadLineErasesWhereTheScrolledEchoStandsNow) {
   EXPECT_EQ(cursor(), std::pair(1, 25));
 }
 
-TEST_F(ConsoleTest, EnterOnRow25Scrolls) {
+TEST_F(console_operations, enter_on_row_25_scrolls) {
   move_cursor(1, 25);
   read_line_from(script({"hi"}));
   EXPECT_EQ(row_text(24), "hi");
@@ -432,7 +428,7 @@ TEST_F(ConsoleTest, EnterOnRow25Scrolls) {
 
 // ---- The device -----------------------------------------------------------------------
 
-TEST_F(ConsoleTest, EachOperationShowsOnce) {
+TEST_F(console_operations, each_operation_shows_once) {
   console_attach(&fake_device);
   const auto operations = std::to_array<std::pair<const char*, void (*)()>>({
       {"clear_screen", [] { clear_screen(); }},
@@ -451,7 +447,7 @@ TEST_F(ConsoleTest, EachOperationShowsOnce) {
   EXPECT_EQ(shows, 0) << "a move off the screen";
 }
 
-TEST_F(ConsoleTest, LineInputShowsEveryKey) {
+TEST_F(console_operations, line_input_shows_every_key) {
   console_attach(&fake_device);
   device_keys = {'a', key_backspace, 'b', key_enter};
   name_text line;
@@ -460,18 +456,11 @@ TEST_F(ConsoleTest, LineInputShowsEveryKey) {
   EXPECT_EQ(shows, 4);
 }
 
-TEST_F(ConsoleTest, ConsoleIsTerminalAsksTheDevice) {
-  EXPECT_FALSE(console_is_terminal(7));
-  console_attach(&fake_device);
-  EXPECT_TRUE(console_is_terminal(7));
-  EXPECT_FALSE(console_is_terminal(1));
-}
-
 // ---- Ctrl-Break -----------------------------------------------------------------------
 
-using ConsoleBreakDeathTest = ConsoleTest;
+using console_break_DeathTest = console_operations;
 
-TEST_F(ConsoleBreakDeathTest, AWriteEndsWithCaretCAtTheCursor) {
+TEST_F(console_break_DeathTest, a_write_ends_with_caret_c_at_the_cursor) {
   EXPECT_EXIT(
       {
         attach_reporting_device({});
@@ -482,7 +471,7 @@ TEST_F(ConsoleBreakDeathTest, AWriteEndsWithCaretCAtTheCursor) {
       testing::ExitedWithCode(exit_break), "discarded\n.*row 3:\\|AB\\^C\\|\ncursor 1,4\n$");
 }
 
-TEST_F(ConsoleBreakDeathTest, AWaitWokenByTheBreakEndsTheProgram) {
+TEST_F(console_break_DeathTest, a_wait_woken_by_the_break_ends_the_program) {
   EXPECT_EXIT(
       {
         attach_reporting_device({});
@@ -492,7 +481,7 @@ TEST_F(ConsoleBreakDeathTest, AWaitWokenByTheBreakEndsTheProgram) {
       testing::ExitedWithCode(exit_break), "row 5:\\| {9}\\^C\\|\ncursor 1,6\n$");
 }
 
-TEST_F(ConsoleBreakDeathTest, TheKeyReadWithTheBreakIsNotEchoed) {
+TEST_F(console_break_DeathTest, the_key_read_with_the_break_is_not_echoed) {
   EXPECT_EXIT(
       {
         attach_reporting_device({'a', 'b', break_then_key, 'x', 'y'});
@@ -502,7 +491,7 @@ TEST_F(ConsoleBreakDeathTest, TheKeyReadWithTheBreakIsNotEchoed) {
       testing::ExitedWithCode(exit_break), "discarded\n.*row 1:\\|ab\\^C\\|\ncursor 1,2\n$");
 }
 
-TEST_F(ConsoleBreakDeathTest, ClosingTheConsoleTurnsAPendingBreakIntoTheBreakEnding) {
+TEST_F(console_break_DeathTest, closing_the_console_turns_a_pending_break_into_the_break_ending) {
   EXPECT_EXIT(
       {
         attach_reporting_device({});
@@ -513,7 +502,7 @@ TEST_F(ConsoleBreakDeathTest, ClosingTheConsoleTurnsAPendingBreakIntoTheBreakEnd
       testing::ExitedWithCode(exit_break), "row 1:\\|bye\\^C\\|\ncursor 1,2\n$");
 }
 
-TEST_F(ConsoleBreakDeathTest, WithoutADeviceAnEmptyQueueStillSeesTheBreak) {
+TEST_F(console_break_DeathTest, without_a_device_an_empty_queue_still_sees_the_break) {
   EXPECT_EXIT(
       {
         raise_pending_break();
@@ -523,11 +512,11 @@ TEST_F(ConsoleBreakDeathTest, WithoutADeviceAnEmptyQueueStillSeesTheBreak) {
 }
 
 // A test that runs out of keys fails loudly instead of hanging.
-TEST_F(ConsoleBreakDeathTest, WithoutADeviceAnEmptyQueueIsAFaultOfTheTest) {
+TEST_F(console_break_DeathTest, without_a_device_an_empty_queue_is_a_fault_of_the_test) {
   EXPECT_DEATH(read_key(), "none queued");
 }
 
-TEST_F(ConsoleTest, ClosingWithNoBreakWritesNothing) {
+TEST_F(console_operations, closing_with_no_break_writes_nothing) {
   write_text("bye");
   console_close();
   EXPECT_EQ(screen_dump(), "bye" + std::string(24, '\n'));

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
 
 namespace {
 

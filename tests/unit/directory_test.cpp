@@ -8,7 +8,7 @@
 #include <string>
 
 #include "child_process.h"
-#include "platform/directory.h"
+#include "platform/files/directory.h"
 #include "temp_folder.h"
 #include "typed_name.h"
 

@@ -9,8 +9,9 @@
 #include <utility>
 
 #include "console_screen_dump.h"
-#include "platform/console.h"
-#include "platform/runtime.h"
+#include "platform/console/console.h"
+#include "platform/console/console_device.h"
+#include "platform/runtime/runtime.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ std::pair<int, int> cursor() {
   return {console.column, console.row};
 }
 
-class FrameTest : public testing::Test {
+class frame : public testing::Test {
  protected:
   void SetUp() override {
     console_attach(nullptr);
@@ -27,7 +28,7 @@ class FrameTest : public testing::Test {
   }
 };
 
-TEST_F(FrameTest, TitleFrameSurroundsRowsOneTo24) {
+TEST_F(frame, title_frame_surrounds_rows_one_to_24) {
   draw_frame(1, 80, 1, 24, frame_double);
 
   const std::string inside = "║" + std::string(78, ' ') + "║";
@@ -189,7 +190,7 @@ const auto frame_cases = std::to_array<frame_case>({
     {"style 3 draws nothing", 3, 8, 2, 5, 3, "\n\n\n\n\n\n", {1, 1}},
 });
 
-TEST_F(FrameTest, FramesOfEveryShape) {
+TEST_F(frame, frames_of_every_shape) {
   for (const frame_case& c : frame_cases) {
     SCOPED_TRACE(c.name);
     console_reset();
@@ -202,7 +203,7 @@ TEST_F(FrameTest, FramesOfEveryShape) {
 }
 
 // Each write in column 80 wraps to the next row; the next move_cursor puts it back.
-TEST_F(FrameTest, RightSideInColumn80IsComplete) {
+TEST_F(frame, right_side_in_column_80_is_complete) {
   draw_frame(75, 80, 20, 23, frame_double);
   const std::string pad(74, ' ');
   EXPECT_EQ(screen_dump(19, 25),
@@ -212,7 +213,7 @@ TEST_F(FrameTest, RightSideInColumn80IsComplete) {
 
 // The two writes in column 80 of row 25 each scroll: the top edge leaves the screen, the
 // bottom edge ends up on row 23 and the sides are drawn over it.
-TEST_F(FrameTest, LastCellOfTheScreenScrollsTwice) {
+TEST_F(frame, last_cell_of_the_screen_scrolls_twice) {
   draw_frame(1, 80, 1, 25, frame_double);
   const std::string side = "║" + std::string(78, ' ') + "║";
   std::string expected = "\n";
@@ -228,7 +229,7 @@ TEST_F(FrameTest, LastCellOfTheScreenScrollsTwice) {
   EXPECT_EQ(cursor(), std::pair(1, 25));
 }
 
-TEST_F(FrameTest, ColoursAreTheCallersAtTheTimeOfTheCall) {
+TEST_F(frame, colours_are_the_callers_at_the_time_of_the_call) {
   set_text_colour(4);
   draw_frame(2, 5, 2, 4, frame_double);
   set_text_colour(15);
@@ -242,13 +243,13 @@ TEST_F(FrameTest, ColoursAreTheCallersAtTheTimeOfTheCall) {
 }
 
 // Bounds of 32767 end like counted loops instead of wrapping round for ever.
-TEST_F(FrameTest, ExtremeBoundsEnd) {
+TEST_F(frame, extreme_bounds_end) {
   draw_frame(1, -32768, 1, 1, frame_single);     // right - 1 is 32767 in 16 bits
   draw_frame(1, 2, 32767, 32767, frame_single);  // top + 1 is -32768: 65535 rows of sides
   SUCCEED();
 }
 
-TEST(FrameDeathTest, EachCharacterIsCheckedAtOnce) {
+TEST(frame_DeathTest, each_character_is_checked_at_once) {
   EXPECT_EXIT(
       {
         console_reset();

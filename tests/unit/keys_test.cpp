@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_decoder.h"
-#include "platform/keys.h"
+#include "platform/console/keys.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace {
 

@@ -1,13 +1,16 @@
 // The listing writer: the BASIC program's lines, byte for byte.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "child_process.h"
 #include "converter/line_tables.h"
 #include "converter/listing_writer.h"
 #include "converter/source_reader.h"
+#include "platform/files/text_file.h"
 #include "temp_folder.h"
 #include "typed_name.h"
 
@@ -141,6 +144,27 @@ TEST(listing, goes_to_standard_output_under_an_empty_name_and_leaves_it_open) {
   EXPECT_EQ(result.status, 0);
   const std::string one = header + "PRINT \"Hello\"\r\n" + trailer;
   EXPECT_EQ(result.output, one + one);
+}
+
+// The binding point a console device uses when standard output is its terminal: the
+// bytes go to the console's sink, none to the descriptor, and a named listing is untouched.
+std::string bound_output;
+
+TEST(listing, goes_to_the_bound_console_under_an_empty_name) {
+  temp_folder folder;
+  folder.write("source.txt", "Hello");
+  const child_result result = run_in_child([&] {
+    bind_standard_output([](std::string_view bytes) { bound_output += bytes; });
+    read_source_file(name_of(folder.file("source.txt")));
+    write_listing(name_of(folder.file("named.bas")));
+    write_listing(name_text{});
+    std::fputs(("sink:" + bound_output).c_str(), stdout);
+    std::fflush(stdout);
+  });
+  EXPECT_EQ(result.status, 0);
+  const std::string one = header + "PRINT \"Hello\"\r\n" + trailer;
+  EXPECT_EQ(result.output, "sink:" + one);
+  EXPECT_EQ(folder.read("named.bas"), one);
 }
 
 TEST(listing, of_301_lines_is_never_created) {

@@ -12,10 +12,11 @@
 #include <thread>
 
 #include "child_process.h"
-#include "platform/console.h"
-#include "platform/keys.h"
-#include "platform/runtime.h"
-#include "platform/terminal.h"
+#include "platform/console/console.h"
+#include "platform/console/keys.h"
+#include "platform/runtime/runtime.h"
+#include "platform/terminal/posix/tty_device.h"
+#include "platform/terminal/terminal_device.h"
 #include "terminal_model_dump.h"
 #include "terminal_pty.h"
 #include "terminal_screen.h"
@@ -25,7 +26,7 @@ namespace {
 void start_console() {
   console_reset();
   runtime_startup();
-  console_startup();
+  terminal_device_startup();
 }
 
 // Reports every key the terminal decodes; a wait woken by a signal reports -1, and
@@ -34,7 +35,7 @@ void report_keys(int report_fd) {
   start_console();
   pty_report(report_fd, "ready");
   for (;;) {
-    const int key = terminal_wait_key();
+    const int key = tty_wait_key();
     if (key == key_none && take_pending_break()) {
       pty_report(report_fd, "break");
       continue;
@@ -60,7 +61,7 @@ void draw_sample() {
   move_cursor(1, 20);
   write_text("below a small terminal");
   move_cursor(10, 5);
-  terminal_flush();  // on the terminal before the test is told it is ready
+  tty_flush();  // on the terminal before the test is told it is ready
 }
 
 [[noreturn]] void draw_sample_and_wait(int report_fd) {
@@ -68,7 +69,7 @@ void draw_sample() {
   draw_sample();
   pty_report(report_fd, "ready");
   for (;;) {
-    terminal_wait_key();
+    tty_wait_key();
   }
 }
 
@@ -152,9 +153,9 @@ TEST_F(terminal_device, typed_ahead_keys_are_discarded) {
     start_console();
     pty_report(report_fd, "ready");
     pause_ms(300);
-    terminal_discard_input();
+    tty_discard_input();
     pty_report(report_fd, "discarded");
-    pty_report(report_fd, std::to_string(terminal_wait_key()));
+    pty_report(report_fd, std::to_string(tty_wait_key()));
   });
   ASSERT_EQ(pty_next_report(child_), "ready");
   pty_send(child_, "abc\x1b[");
@@ -221,7 +222,7 @@ TEST_F(terminal_device, a_resize_repaints_what_fits) {
     draw_sample();
     pty_report(report_fd, "ready");
     for (;;) {
-      pty_report(report_fd, std::to_string(terminal_wait_key()));
+      pty_report(report_fd, std::to_string(tty_wait_key()));
     }
   });
   ASSERT_EQ(pty_next_report(child_), "ready");
@@ -249,7 +250,7 @@ TEST_F(terminal_device, a_hang_up_ends_the_program) {
     write_text("x");
     pty_report(report_fd, "ready");
     for (;;) {
-      terminal_wait_key();
+      tty_wait_key();
     }
   });
   ASSERT_EQ(pty_next_report(child_), "ready");
@@ -266,9 +267,9 @@ TEST_F(terminal_device, restoring_twice_hands_back_once) {
   start([](int report_fd) {
     start_console();
     write_text("x");
-    terminal_restore();
-    terminal_restore();
-    terminal_emergency_restore();
+    tty_restore();
+    tty_restore();
+    tty_emergency_restore();
     pty_report(report_fd, "restored");
   });
   ASSERT_EQ(pty_next_report(child_), "restored");
@@ -292,7 +293,7 @@ TEST_F(terminal_device, only_the_console_terminal_is_the_console) {
     const int again = open("/dev/tty", O_RDWR);
     std::string answers;
     for (const int fd : {STDIN_FILENO, STDOUT_FILENO, again, piped, null_device, other_slave}) {
-      answers += terminal_is_console_fd(fd) ? '1' : '0';
+      answers += tty_is_console_fd(fd) ? '1' : '0';
     }
     pty_report(report_fd, answers);
   });
@@ -306,7 +307,7 @@ child_result start_without_terminal() {
   return run_capturing(STDERR_FILENO, [] {
     setsid();
     runtime_startup();
-    console_startup();
+    terminal_device_startup();
   });
 }
 

@@ -1,7 +1,7 @@
 #include "terminal_model_dump.h"
 
-#include "platform/cp437.h"
-#include "platform/terminal.h"
+#include "platform/base/cp437.h"
+#include "platform/terminal/painter.h"
 #include "terminal_screen.h"
 
 // A model row beyond the screen's 25 (a taller terminal) shows nothing.

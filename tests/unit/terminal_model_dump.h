@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 // The model as a terminal of `columns` x `rows` shows it: its characters, and a colour
 // code per cell (see colour_dump_char).

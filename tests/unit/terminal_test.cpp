@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/terminal.h"
+#include "platform/base/cp437.h"
+#include "platform/console/console.h"
+#include "platform/terminal/painter.h"
 #include "terminal_model_dump.h"
 #include "terminal_screen.h"
 
@@ -410,9 +410,9 @@ TEST(terminal_restore, leaves_the_cursor_at_the_console_cursor_with_modes_back) 
   draw_title_and_prompt();
   painted_terminal t(80, 25);
   t.show();
-  t.out.length = 0;
-  terminal_paint_restore(console, t.painted, t.out);
-  t.screen.feed({t.out.bytes.data(), t.out.length});
+  restore_buffer back;
+  terminal_paint_restore(console, t.painted, back);
+  t.screen.feed(std::string(back.view()));
   EXPECT_EQ(t.screen.cursor().column, 36);
   EXPECT_EQ(t.screen.cursor().row, 9);
   // What follows (a report, "^C") lands there in the default colour, and wraps.
@@ -428,9 +428,9 @@ TEST(terminal_restore, clips_the_cursor_to_a_small_terminal) {
   move_cursor(70, 20);
   painted_terminal t(40, 12);
   t.show();
-  t.out.length = 0;
-  terminal_paint_restore(console, t.painted, t.out);
-  t.screen.feed({t.out.bytes.data(), t.out.length});
+  restore_buffer back;
+  terminal_paint_restore(console, t.painted, back);
+  t.screen.feed(std::string(back.view()));
   EXPECT_EQ(t.screen.cursor().column, 40);
   EXPECT_EQ(t.screen.cursor().row, 12);
 }
@@ -438,7 +438,7 @@ TEST(terminal_restore, clips_the_cursor_to_a_small_terminal) {
 TEST(terminal_restore, sends_nothing_when_nothing_was_painted) {
   console_reset();
   painted_screen painted;
-  paint_buffer out;
+  restore_buffer out;
   terminal_paint_restore(console, painted, out);
   EXPECT_EQ(out.length, 0U);
 }

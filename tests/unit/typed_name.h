@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/bounded_text.h"
+#include "platform/base/bounded_text.h"
 
 inline name_text name_of(const std::string& text) {
   name_text name;

@@ -1,10 +1,11 @@
 // The directory search: the first ordinary file that matches a name, which may hold the
-// wild cards "*" and "?" in its last component.
+// wild cards "*" and "?" in its last component. Each system folder implements it
+// (posix/directory.cpp over readdir).
 #pragma once
 
 #include <cstdint>
 
-#include "platform/bounded_text.h"
+#include "platform/base/bounded_text.h"
 
 constexpr uint8_t attribute_archive = 0x20;  // ordinary files only
 

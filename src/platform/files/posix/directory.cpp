@@ -2,7 +2,7 @@
 // ("*" any run of characters, also none; "?" one character) work in the last component
 // only; names that begin with "." are hidden and never found; directories, devices,
 // FIFOs and sockets are never found; a link counts as what it points to.
-#include "platform/directory.h"
+#include "platform/files/directory.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/os_files.h"
+#include "platform/files/posix/posix_files.h"
 
 int16_t search_error = 0;
 search_record search_result;

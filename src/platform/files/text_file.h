@@ -8,8 +8,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
-#include "platform/bounded_text.h"
+#include "platform/base/bounded_text.h"
 
 constexpr int text_buffer_size = 128;
 
@@ -21,13 +22,20 @@ struct text_file_record {
   int handle = -1;
   bool standard = false;  // stands for standard input or output: never closed
   bool device = false;    // a character device: the buffer goes out at every line end
-  bool console = false;   // the console's own terminal: bytes go through the console
+  bool console = false;   // standard output bound to the console: bytes go to its sink
   std::array<uint8_t, text_buffer_size> buffer{};
   int fill = 0;      // bytes held in the buffer
   int position = 0;  // next byte to take when reading
 };
 
 extern text_file_record text_file;
+
+// The binding point for "standard output is the console": a console device whose terminal
+// is also standard output binds it here at its start-up, with the console's character
+// output as the sink. A listing then written to standard output goes to the sink (and
+// shows at the cursor like any console output), never to the descriptor. nullptr unbinds.
+using console_output_sink = void (*)(std::string_view bytes);
+void bind_standard_output(console_output_sink sink);
 
 // Gives the file its name (used whole), marks it closed and empties the buffer.
 void assign_text_file(const name_text& name);

@@ -1,5 +1,5 @@
 // The code page 437 glyph table and its inverse, built once at compile time.
-#include "platform/cp437.h"
+#include "platform/base/cp437.h"
 
 #include <algorithm>
 #include <utility>

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/bounded_text.h"
+#include "platform/base/bounded_text.h"
 
 constexpr int screen_columns = 80;
 constexpr int screen_rows = 25;
@@ -33,21 +33,6 @@ struct console_model {
 
 extern console_model console;
 
-// What the console needs from the device that shows it.
-struct console_device {
-  void (*show)();                 // paint what changed in `console`, and ring pending bells
-  int (*wait_key)();              // the next decoded key (keys.h); key_none when a signal woke it
-  void (*discard_input)();        // throw away keys typed ahead
-  bool (*is_console_fd)(int fd);  // true when the descriptor is the console's terminal
-};
-
-void console_attach(const console_device* device);
-
-// Opens the terminal, takes its default colours as the start-up colours, registers the
-// terminal's restore with the run time. Without a terminal it says so on standard error
-// and ends the program.
-void console_startup();
-
 // Puts the model back to a cleared screen in the start-up colour (tests).
 void console_reset();
 
@@ -58,10 +43,6 @@ void write_char(uint8_t c);
 void write_text(std::string_view text);
 void read_line(name_text& into);
 uint8_t read_key();
-
-// Whether a descriptor is the console's own terminal (so a listing written there goes
-// through `write_char`).
-bool console_is_terminal(int fd);
 
 // Closing the console at an ending: a pending break becomes the break ending here.
 void console_close();

@@ -1,6 +1,6 @@
 // The operating system's file services over POSIX descriptors. Every failure becomes
 // the DOS-style error number that the run-time error report shows.
-#include "platform/os_files.h"
+#include "platform/files/os_files.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,8 +10,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/cp437.h"
-#include "platform/runtime.h"
+#include "platform/base/cp437.h"
+#include "platform/files/posix/posix_files.h"
+#include "platform/runtime/runtime.h"
 
 namespace {
 

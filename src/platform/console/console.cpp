@@ -6,13 +6,14 @@
 // 80 is written, so it never waits past the edge); nothing here knows a terminal. Each
 // operation ends with one `show` of the attached device, and each write and each key read
 // ends with the test of the pending break.
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/keys.h"
-#include "platform/runtime.h"
+#include "platform/console/console_device.h"
+#include "platform/console/keys.h"
+#include "platform/runtime/runtime.h"
 
 console_model console;
 
@@ -362,10 +363,6 @@ void read_line(name_text& into) {
       return;
     }
   }
-}
-
-bool console_is_terminal(int fd) {
-  return attached_device != nullptr && attached_device->is_console_fd(fd);
 }
 
 void console_close() {

@@ -1,5 +1,7 @@
 // The run time: the pending I/O result and its check, the program's endings, and the
 // operating-system hooks (signals) taken over at start-up and put back at every ending.
+// The endings and the report are the same on every system (runtime.cpp); the hooks are
+// the system's own (posix/signal_hooks.cpp).
 //
 // Every ending runs the same steps first: the console is closed (a Ctrl-Break still
 // pending then turns the ending into the break ending), the terminal is put back, and
@@ -56,11 +58,6 @@ void io_check(code_place place);
 bool break_pending();
 bool take_pending_break();
 void raise_pending_break();  // what the SIGINT handler does; tests call it too
-
-// A descriptor that becomes readable whenever a signal the console cares about arrives
-// (SIGINT, SIGWINCH), so that a blocking wait for a key wakes up. -1 before start-up.
-int signal_wakeup_fd();
-void drain_signal_wakeup();
 
 // SIGWINCH: the terminal size changed since the last call.
 bool take_pending_resize();

@@ -1,13 +1,14 @@
 // The converter's one text file, buffered 128 bytes at a time over the file services.
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 
-#include "platform/console.h"
-#include "platform/os_files.h"
-#include "platform/runtime.h"
+#include "platform/files/os_files.h"
+#include "platform/runtime/runtime.h"
 
 text_file_record text_file;
 
 namespace {
+
+console_output_sink standard_output_sink = nullptr;
 
 constexpr uint8_t byte_cr = 0x0D;
 constexpr uint8_t byte_lf = 0x0A;
@@ -57,11 +58,11 @@ bool ends_text(int byte) {
   return byte == no_byte || byte == byte_end_of_text;
 }
 
-// The console's terminal takes the bytes as console output, so that nothing in a text
-// ever reaches the terminal as a control sequence.
+// The console takes the bytes as its own output, so that nothing in a text ever reaches
+// the terminal as a control sequence.
 void hand_over_to_console() {
-  write_text({reinterpret_cast<const char*>(text_file.buffer.data()),
-              static_cast<size_t>(text_file.fill)});
+  standard_output_sink({reinterpret_cast<const char*>(text_file.buffer.data()),
+                        static_cast<size_t>(text_file.fill)});
 }
 
 // A device takes what it can; the rest is offered again rather than lost. A disk file
@@ -110,6 +111,10 @@ void put_byte(uint8_t byte) {
 
 }  // namespace
 
+void bind_standard_output(console_output_sink sink) {
+  standard_output_sink = sink;
+}
+
 void assign_text_file(const name_text& name) {
   copy_text(text_file.name, name);
   text_file.mode = file_mode::closed;
@@ -143,7 +148,7 @@ void rewrite_text_file() {
   if (text_file.name.length == 0) {
     text_file.handle = os_standard_output;
     text_file.standard = true;
-    text_file.console = console_is_terminal(os_standard_output);
+    text_file.console = standard_output_sink != nullptr;
   } else {
     const int error = os_create(text_file.name, text_file.handle);
     if (error != 0) {

@@ -3,12 +3,12 @@
 // Rules of this file: every function takes the decoder and at most one byte; a byte that
 // cannot continue the sequence in hand ends it and is then decoded afresh, so one
 // stray byte never swallows the key that follows it.
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 #include <string_view>
 
-#include "platform/cp437.h"
-#include "platform/keys.h"
+#include "platform/base/cp437.h"
+#include "platform/console/keys.h"
 
 namespace {
 

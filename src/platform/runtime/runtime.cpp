@@ -1,0 +1,118 @@
+// The run time: the pending I/O result, the run-time error report and the endings. What
+// the operating system does for them (its hooks, its standard output) is behind
+// system_hooks.h.
+#include "platform/runtime/runtime.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/runtime/system_hooks.h"
+
+namespace {
+
+int io_result = 0;
+
+void (*close_console_step)() = nullptr;
+void (*restore_terminal_step)() = nullptr;
+void (*emergency_restore_step)() = nullptr;
+bool console_closed = false;
+
+void put_chars(report_text& out, std::string_view chars) {
+  for (const char c : chars) {
+    out.bytes[static_cast<size_t>(out.length++)] = c;
+  }
+}
+
+void put_hex(report_text& out, uint16_t value) {
+  static constexpr std::string_view hex = "0123456789ABCDEF";
+  for (int shift = 12; shift >= 0; shift -= 4) {
+    out.bytes[static_cast<size_t>(out.length++)] = hex[(value >> shift) & 0xF];
+  }
+}
+
+void write_report(int number, code_place place) {
+  const report_text report = format_report(number, place);
+  write_standard_output(report.bytes.data(), report.length);
+}
+
+// Every ending: the console's last write, the terminal put back, the hooks put back.
+void close_down(bool report_follows) {
+  if (!console_closed) {
+    console_closed = true;
+    if (close_console_step != nullptr) {
+      close_console_step();
+    }
+  }
+  if (restore_terminal_step != nullptr) {
+    restore_terminal_step();
+  }
+  restore_system_hooks(report_follows);
+}
+
+}  // namespace
+
+report_text format_report(int number, code_place place) {
+  report_text out;
+  put_chars(out, "Runtime error ");
+  const char digits[] = {static_cast<char>('0' + (number / 100) % 10),
+                         static_cast<char>('0' + (number / 10) % 10),
+                         static_cast<char>('0' + number % 10)};
+  put_chars(out, {digits, sizeof digits});
+  put_chars(out, " at ");
+  put_hex(out, place.segment);
+  put_chars(out, ":");
+  put_hex(out, place.offset);
+  put_chars(out, ".\r\n");
+  return out;
+}
+
+void emergency_restore_terminal() {
+  if (emergency_restore_step != nullptr) {
+    emergency_restore_step();
+  }
+}
+
+void runtime_startup() {
+  take_system_hooks();
+}
+
+void runtime_on_ending(void (*close_console)(), void (*restore_terminal)(),
+                       void (*emergency_restore)()) {
+  close_console_step = close_console;
+  restore_terminal_step = restore_terminal;
+  emergency_restore_step = emergency_restore;
+}
+
+void set_io_result(int number) {
+  if (io_result == 0) {
+    io_result = number;
+  }
+}
+
+int pending_io_result() {
+  return io_result;
+}
+
+void io_check(code_place place) {
+  if (io_result != 0) {
+    runtime_error(io_result, place);
+  }
+}
+
+void runtime_error(int number, code_place place) {
+  close_down(true);
+  write_report(number, place);
+  restore_system_hooks(false);
+  std::exit(number);
+}
+
+void end_program(int status) {
+  close_down(false);
+  std::exit(status);
+}
+
+void end_after_break() {
+  console_closed = true;
+  close_down(false);
+  std::exit(exit_break);
+}

@@ -1,0 +1,33 @@
+// What the run time's endings need from the operating system, and what the system's
+// hooks need from the endings. The run time's own logic (runtime.cpp) is the same on
+// every system; each system folder (posix/) implements the first half.
+#pragma once
+
+#include <array>
+
+#include "platform/runtime/runtime.h"
+
+// ---- Given by the system's hooks (posix/signal_hooks.cpp) ----------------------------
+
+// Takes over the signal hooks (runtime_startup).
+void take_system_hooks();
+
+// Puts back every hook taken at start-up. SIGPIPE stays ignored while `keep_pipe_ignored`
+// holds, until the run-time error report is out.
+void restore_system_hooks(bool keep_pipe_ignored);
+
+// Writes the bytes to standard output one at a time, as the report always went out.
+void write_standard_output(const char* bytes, int length);
+
+// ---- Given by the run time (runtime.cpp) ---------------------------------------------
+
+// "Runtime error NNN at SSSS:OOOO." CR LF.
+struct report_text {
+  std::array<char, 40> bytes{};
+  int length = 0;
+};
+
+report_text format_report(int number, code_place place);
+
+// The terminal put back from inside a signal handler (async-signal-safe).
+void emergency_restore_terminal();

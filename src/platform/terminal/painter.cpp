@@ -1,0 +1,375 @@
+// The terminal: raw mode, painting and key input over /dev/tty.
+//
+// Rules of this file: all coordinates are 1-based (column, row) on the terminal, which
+// shows the model's cells at the same coordinates, clipped to its size. The painter
+// writes with the terminal's autowrap off and never sends a line feed, so no byte it
+// sends can scroll the terminal; every model byte goes out as its code page 437 glyph,
+// never as a control code.
+#include "platform/terminal/painter.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string_view>
+
+#include "platform/base/cp437.h"
+#include "platform/console/keys.h"
+#include "platform/runtime/runtime.h"
+#include "platform/terminal/key_decoder.h"
+
+namespace {
+
+// ---- Bytes --------------------------------------------------------------------------
+
+// A cursor move: the longest is CSI 25 ; 80 H or a vertical and a horizontal move.
+using move_text = byte_buffer<16>;
+
+template <size_t capacity>
+void put_glyph(byte_buffer<capacity>& out, const utf8_glyph& glyph) {
+  put(out, std::string_view{glyph.bytes.data(), glyph.length});
+}
+
+template <size_t capacity, size_t piece_capacity>
+void put_piece(byte_buffer<capacity>& out, const byte_buffer<piece_capacity>& piece) {
+  put(out, piece.view());
+}
+
+// CSI n final, with n left out when it is 1 (the default of every move).
+void put_csi(move_text& out, int n, char final_byte) {
+  put(out, sequence::csi);
+  if (n != 1) {
+    put_number(out, n);
+  }
+  put(out, final_byte);
+}
+
+constexpr int bells_at_most = 16;
+constexpr int sgr_default = 39;
+
+// ---- Colours ------------------------------------------------------------------------
+
+// PC colour numbers in the PC's palette order (black, blue, green, cyan, red, magenta,
+// brown, light grey, then the bright forms) to SGR, whose order is black, red, green,
+// yellow, blue, magenta, cyan, white.
+constexpr std::array<uint8_t, 17> sgr_by_colour = {
+    30,           // 0 black
+    34,           // 1 blue
+    32,           // 2 green
+    36,           // 3 cyan
+    31,           // 4 red
+    35,           // 5 magenta
+    33,           // 6 brown (yellow)
+    37,           // 7 light grey (white)
+    90,           // 8 dark grey
+    94,           // 9 light blue
+    92,           // 10 light green
+    96,           // 11 light cyan
+    91,           // 12 light red
+    95,           // 13 light magenta
+    93,           // 14 yellow
+    97,           // 15 white
+    sgr_default,  // startup_colour: the terminal's own foreground
+};
+static_assert(startup_colour == 16);
+
+// SGR with only a foreground: the default is the reset, which is shorter than 39.
+void put_sgr(paint_buffer& out, int sgr) {
+  if (sgr == sgr_default) {
+    put(out, sequence::reset_graphic);
+    return;
+  }
+  put(out, sequence::csi);
+  put_number(out, sgr);
+  put(out, sequence::select_graphic);
+}
+
+// ---- Cells --------------------------------------------------------------------------
+
+// A blank shows only the background, which is never set, so its colour is invisible.
+bool looks_same(console_cell a, console_cell b) {
+  const bool a_blank = cp437_is_blank(a.glyph);
+  const bool b_blank = cp437_is_blank(b.glyph);
+  if (a_blank || b_blank) {
+    return a_blank && b_blank;
+  }
+  return a.glyph == b.glyph && terminal_sgr(a.colour) == terminal_sgr(b.colour);
+}
+
+const utf8_glyph& glyph_of(console_cell cell) {
+  return cp437_utf8(cp437_is_blank(cell.glyph) ? uint8_t{' '} : cell.glyph);
+}
+
+struct painter {
+  const console_model& model;
+  painted_screen& painted;
+  paint_buffer& out;
+  int columns;  // the part of the model that the terminal shows
+  int rows;
+};
+
+console_cell model_cell(const painter& p, int column, int row) {
+  return p.model.cells[row - 1][column - 1];
+}
+
+console_cell& painted_cell(const painter& p, int column, int row) {
+  return p.painted.cells[row - 1][column - 1];
+}
+
+// ---- Cursor moves -------------------------------------------------------------------
+
+// The absolute move: ESC [ row ; column H, defaults left out.
+move_text absolute_move(int column, int row) {
+  move_text move;
+  put(move, sequence::csi);
+  if (row > 1) {
+    put_number(move, row);
+  }
+  if (column > 1) {
+    put(move, ';');
+    put_number(move, column);
+  }
+  put(move, sequence::cursor_position);
+  return move;
+}
+
+void put_vertical(move_text& move, int from_row, int to_row) {
+  if (to_row < from_row) {
+    put_csi(move, from_row - to_row, sequence::cursor_up);
+  } else if (to_row > from_row) {
+    put_csi(move, to_row - from_row, sequence::cursor_down);
+  }
+}
+
+// Along the row: CR for column 1, BS for a step or three left, else CUF/CUB.
+void put_horizontal(move_text& move, int from_column, int to_column) {
+  const int left = from_column - to_column;
+  if (left == 0) {
+    return;
+  }
+  if (to_column == 1) {
+    put(move, sequence::carriage_return);
+  } else if (left > 0 && left <= 3) {
+    for (int i = 0; i < left; ++i) {
+      put(move, sequence::backspace);
+    }
+  } else if (left > 0) {
+    put_csi(move, left, sequence::cursor_left);
+  } else {
+    put_csi(move, -left, sequence::cursor_right);
+  }
+}
+
+move_text relative_move(int from_column, int from_row, int to_column, int to_row) {
+  move_text move;
+  put_vertical(move, from_row, to_row);
+  put_horizontal(move, from_column, to_column);
+  return move;
+}
+
+move_text return_then_right(int from_row, int to_column, int to_row) {
+  move_text move;
+  put_vertical(move, from_row, to_row);
+  put(move, sequence::carriage_return);
+  if (to_column > 1) {
+    put_csi(move, to_column - 1, sequence::cursor_right);
+  }
+  return move;
+}
+
+// The cheapest move from the terminal's cursor; an unknown cursor takes the absolute one.
+move_text cheapest_move(const painted_screen& painted, int column, int row) {
+  move_text best = absolute_move(column, row);
+  if (painted.cursor_column == 0) {
+    return best;
+  }
+  for (const move_text& move :
+       {relative_move(painted.cursor_column, painted.cursor_row, column, row),
+        return_then_right(painted.cursor_row, column, row)}) {
+    if (move.length < best.length) {
+      best = move;
+    }
+  }
+  return best;
+}
+
+// Moving right over unchanged cells can cost less by painting them again, when each of
+// them shows in the SGR already in effect. Returns their bytes' count, or -1.
+int refill_cost(const painter& p, int to_column, int limit) {
+  const painted_screen& s = p.painted;
+  int cost = 0;
+  for (int column = s.cursor_column; column < to_column; ++column) {
+    const console_cell cell = model_cell(p, column, s.cursor_row);
+    if (!cp437_is_blank(cell.glyph) && terminal_sgr(cell.colour) != s.sgr) {
+      return -1;
+    }
+    cost += glyph_of(cell).length;
+    if (cost >= limit) {
+      return -1;
+    }
+  }
+  return cost;
+}
+
+void advance_cursor(painted_screen& painted) {
+  if (painted.cursor_column < painted.size.columns) {
+    ++painted.cursor_column;  // at the last column the cursor stays: autowrap is off
+  }
+}
+
+void move_to(painter& p, int column, int row) {
+  painted_screen& s = p.painted;
+  if (s.cursor_column == column && s.cursor_row == row) {
+    return;
+  }
+  const move_text move = cheapest_move(s, column, row);
+  const bool same_row_right =
+      s.cursor_column != 0 && s.cursor_row == row && s.cursor_column < column;
+  if (same_row_right && refill_cost(p, column, static_cast<int>(move.length)) >= 0) {
+    for (int at = s.cursor_column; at < column; ++at) {
+      put_glyph(p.out, glyph_of(model_cell(p, at, row)));
+    }
+  } else {
+    put_piece(p.out, move);
+  }
+  s.cursor_column = column;
+  s.cursor_row = row;
+}
+
+// ---- Painting -----------------------------------------------------------------------
+
+void paint_cell(painter& p, int column, int row) {
+  const console_cell cell = model_cell(p, column, row);
+  move_to(p, column, row);
+  if (!cp437_is_blank(cell.glyph) && terminal_sgr(cell.colour) != p.painted.sgr) {
+    p.painted.sgr = terminal_sgr(cell.colour);
+    put_sgr(p.out, p.painted.sgr);
+  }
+  put_glyph(p.out, glyph_of(cell));
+  painted_cell(p, column, row) = cell;
+  advance_cursor(p.painted);
+}
+
+// From `column` to the row's end the model is blank: how many cells must be blanked, or
+// -1 when some cell there is not blank.
+int cells_to_blank(const painter& p, int column, int row) {
+  int count = 0;
+  for (int at = column; at <= p.columns; ++at) {
+    const console_cell cell = model_cell(p, at, row);
+    if (!cp437_is_blank(cell.glyph)) {
+      return -1;
+    }
+    if (!looks_same(cell, painted_cell(p, at, row))) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+// Erases the rest of the row when that is cheaper than three or more spaces.
+bool erase_rest_of_row(painter& p, int column, int row) {
+  if (cells_to_blank(p, column, row) < static_cast<int>(sequence::erase_line_rest.size())) {
+    return false;
+  }
+  move_to(p, column, row);
+  put(p.out, sequence::erase_line_rest);
+  for (int at = column; at <= p.columns; ++at) {
+    painted_cell(p, at, row) = model_cell(p, at, row);
+  }
+  return true;
+}
+
+void paint_row(painter& p, int row) {
+  for (int column = 1; column <= p.columns; ++column) {
+    const console_cell cell = model_cell(p, column, row);
+    if (looks_same(cell, painted_cell(p, column, row))) {
+      continue;
+    }
+    if (cp437_is_blank(cell.glyph) && erase_rest_of_row(p, column, row)) {
+      return;
+    }
+    paint_cell(p, column, row);
+  }
+}
+
+// An unknown screen is erased first: then only the cells that are not blank are sent.
+void take_over_screen(painted_screen& painted, paint_buffer& out) {
+  put(out, sequence::autowrap_off);
+  put(out, sequence::reset_graphic);
+  put(out, sequence::erase_screen);
+  for (auto& row : painted.cells) {
+    row.fill(console_cell{' ', startup_colour});
+  }
+  painted.started = true;
+  painted.known = true;
+  painted.sgr = sgr_default;
+  painted.cursor_column = 0;
+  painted.cursor_row = 0;
+}
+
+terminal_size visible_part(const terminal_size& size) {
+  return {std::clamp(size.columns, 1, screen_columns), std::clamp(size.rows, 1, screen_rows)};
+}
+
+// The hand-back: the cursor at the model's cursor as far as the terminal shows it, then
+// colours, cursor and autowrap as a terminal has them by default.
+void put_restore(restore_buffer& out, const console_model& model, const painted_screen& painted) {
+  const terminal_size visible = visible_part(painted.size);
+  put_piece(out, absolute_move(std::min<int>(model.column, visible.columns),
+                               std::min<int>(model.row, visible.rows)));
+  put(out, sequence::reset_graphic);
+  put(out, sequence::cursor_shown);
+  put(out, sequence::autowrap_on);
+}
+
+}  // namespace
+
+int terminal_sgr(uint8_t colour) {
+  return colour < sgr_by_colour.size() ? sgr_by_colour[colour] : sgr_default;
+}
+
+void terminal_paint(const console_model& model, painted_screen& painted, paint_buffer& out) {
+  if (!painted.known) {
+    take_over_screen(painted, out);
+  }
+  const terminal_size visible = visible_part(painted.size);
+  painter p{model, painted, out, visible.columns, visible.rows};
+  for (int row = 1; row <= p.rows; ++row) {
+    paint_row(p, row);
+  }
+  move_to(p, std::min<int>(model.column, p.columns), std::min<int>(model.row, p.rows));
+  for (int i = 0; i < std::min(model.beeps, bells_at_most); ++i) {
+    put(out, sequence::bell);
+  }
+}
+
+void terminal_forget(painted_screen& painted, terminal_size size) {
+  painted.known = false;
+  painted.cursor_column = 0;
+  painted.cursor_row = 0;
+  painted.size = {size.columns > 0 ? size.columns : screen_columns,
+                  size.rows > 0 ? size.rows : screen_rows};
+}
+
+void terminal_paint_restore(const console_model& model, const painted_screen& painted,
+                            restore_buffer& out) {
+  if (painted.started) {
+    put_restore(out, model, painted);
+  }
+}
+
+void terminal_paint_emergency_restore(const console_model& model, const painted_screen& painted,
+                                      restore_buffer& out) {
+  if (painted.started) {
+    put(out, sequence::cancel);
+    put_restore(out, model, painted);
+  }
+}

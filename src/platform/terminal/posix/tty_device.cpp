@@ -1,0 +1,337 @@
+// The console device over /dev/tty: raw mode, paint pacing, key input and the restores.
+//
+// Rules of this file: every byte for the terminal comes from the painter and goes out
+// through `send`, in one write per paint; the terminal is read without blocking; what a
+// signal handler may need (the emergency restore) is built before it can be needed.
+#include "platform/terminal/posix/tty_device.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/console/console.h"
+#include "platform/console/console_device.h"
+#include "platform/console/keys.h"
+#include "platform/files/text_file.h"
+#include "platform/runtime/posix/signal_wakeup.h"
+#include "platform/runtime/runtime.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/painter.h"
+#include "platform/terminal/terminal_device.h"
+
+namespace {
+
+// The bytes that the emergency restore writes, rebuilt before each paint goes out so that
+// a signal handler never builds anything. Two copies: the handler reads the one that
+// `emergency_current` names while the other is rebuilt.
+constexpr long long paint_interval_ms = 20;  // a frame of a fast-moving screen
+
+struct terminal_state {
+  int fd = -1;
+  termios original{};
+  volatile sig_atomic_t raw = 0;  // the terminal is in raw mode: a restore is due
+  bool lost = false;              // the terminal went away: nothing more is written
+  painted_screen painted;
+  paint_buffer out;
+  key_decoder decoder;
+  std::array<uint8_t, 256> input{};  // bytes read and not yet decoded
+  size_t input_next = 0;
+  size_t input_end = 0;
+  long long last_tick_ms = 0;  // when the decoder last heard of the time
+  bool paint_due = false;      // the model changed since the last paint
+  long long last_paint_ms = -paint_interval_ms;
+  std::array<restore_buffer, 2> emergency{};
+  volatile sig_atomic_t emergency_current = 0;
+};
+
+terminal_state terminal;
+
+long long now_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Writes all of `bytes`, retrying interrupted and partial writes; a full terminal queue
+// is waited for, at most `stall_ms` at a time (-1: as long as it takes). Returns false
+// when the terminal is gone. Async-signal-safe.
+bool write_all(int fd, const char* bytes, size_t length, int stall_ms) {
+  while (length > 0) {
+    const ssize_t n = write(fd, bytes, length);
+    if (n > 0) {
+      bytes += n;
+      length -= static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd writable{fd, POLLOUT, 0};
+      const int ready = poll(&writable, 1, stall_ms);
+      if ((ready > 0 && (writable.revents & POLLOUT) != 0) || (ready < 0 && errno == EINTR)) {
+        continue;
+      }
+    }
+    return false;
+  }
+  return true;
+}
+
+void send(const char* bytes, size_t length) {
+  if (terminal.lost || terminal.fd < 0) {
+    return;
+  }
+  if (!write_all(terminal.fd, bytes, length, -1)) {
+    terminal.lost = true;
+  }
+}
+
+void prepare_emergency_restore() {
+  const int next = 1 - terminal.emergency_current;
+  restore_buffer& bytes = terminal.emergency[static_cast<size_t>(next)];
+  clear_buffer(bytes);
+  terminal_paint_emergency_restore(console, terminal.painted, bytes);
+  terminal.emergency_current = next;
+}
+
+// ---- Raw mode -----------------------------------------------------------------------
+
+// Raw mode keeps the interrupt key (Ctrl-Break) and output processing, and nothing else
+// of the line discipline: every other key, Ctrl-S, Ctrl-Z and Ctrl-\ among them, arrives.
+termios raw_mode(const termios& original) {
+  termios raw = original;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  raw.c_lflag |= ISIG;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
+  raw.c_oflag |= OPOST;
+  raw.c_oflag &= ~static_cast<tcflag_t>(OCRNL);  // a CR the painter sends stays a CR
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  const cc_t disabled = static_cast<cc_t>(_POSIX_VDISABLE);
+  raw.c_cc[VQUIT] = disabled;
+  raw.c_cc[VSUSP] = disabled;
+#ifdef VDSUSP
+  raw.c_cc[VDSUSP] = disabled;
+#endif
+#ifdef VSTATUS
+  raw.c_cc[VSTATUS] = disabled;
+#endif
+  return raw;
+}
+
+terminal_size query_size() {
+  winsize size{};
+  if (ioctl(terminal.fd, TIOCGWINSZ, &size) != 0) {
+    return {};
+  }
+  return {size.ws_col, size.ws_row};
+}
+
+// ---- Input --------------------------------------------------------------------------
+
+// The terminal is gone (hang-up): the program ends as on SIGHUP, writing nothing more.
+[[noreturn]] void terminal_lost() {
+  terminal.lost = true;
+  end_program(exit_terminal_lost);
+}
+
+// Decodes the bytes already read, up to the first key they complete.
+int next_buffered_key() {
+  while (terminal.input_next < terminal.input_end) {
+    const int key = key_decoder_feed(terminal.decoder, terminal.input[terminal.input_next++]);
+    if (key != key_none) {
+      return key;
+    }
+  }
+  return key_none;
+}
+
+// Tells the decoder how much time passed; a lone Esc may be complete now.
+int pass_time() {
+  const long long now = now_ms();
+  const long long elapsed = now - terminal.last_tick_ms;
+  terminal.last_tick_ms = now;
+  return key_decoder_timeout(terminal.decoder, static_cast<int>(std::min(elapsed, 60000LL)));
+}
+
+// Reads what the terminal has, without blocking: the terminal throws pending input away
+// when it raises SIGINT, so bytes that poll announced may be gone by the time of the read.
+void read_input() {
+  const ssize_t n = read(terminal.fd, terminal.input.data(), terminal.input.size());
+  if (n > 0) {
+    terminal.input_next = 0;
+    terminal.input_end = static_cast<size_t>(n);
+    terminal.last_tick_ms = now_ms();
+    return;
+  }
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+    return;
+  }
+  terminal_lost();  // end of file, or EIO: the terminal hung up
+}
+
+void paint_now();
+
+// A signal woke the wait: a resize repaints at once; the caller tests the break.
+void take_signals() {
+  drain_signal_wakeup();
+  if (take_pending_resize()) {
+    terminal_forget(terminal.painted, query_size());
+    paint_now();
+  }
+}
+
+// Paints every change since the last paint in one write.
+void paint_now() {
+  if (take_pending_resize()) {
+    terminal_forget(terminal.painted, query_size());
+  }
+  clear_buffer(terminal.out);
+  terminal_paint(console, terminal.painted, terminal.out);
+  console.beeps = 0;
+  prepare_emergency_restore();
+  send(terminal.out.bytes.data(), terminal.out.length);
+  terminal.paint_due = false;
+  terminal.last_paint_ms = now_ms();
+}
+
+void paint_if_due() {
+  if (terminal.paint_due) {
+    paint_now();
+  }
+}
+
+}  // namespace
+
+// Console operations that follow each other quickly (the frame, the prompt area, a
+// listing shown on the terminal) are painted together: a change goes out at once when
+// the last paint is a frame interval old, and in any case before the program waits for
+// a key and at every ending, so the person at the terminal never waits on a stale screen.
+void tty_show() {
+  if (terminal.fd < 0) {
+    return;
+  }
+  terminal.paint_due = true;
+  if (now_ms() - terminal.last_paint_ms >= paint_interval_ms) {
+    paint_now();
+  }
+}
+
+void tty_flush() {
+  paint_if_due();
+}
+
+int tty_wait_key() {
+  paint_if_due();
+  for (;;) {
+    const int buffered = next_buffered_key();
+    if (buffered != key_none) {
+      return buffered;
+    }
+    std::array<pollfd, 2> watched = {{{terminal.fd, POLLIN, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
+    const int ready = poll(watched.data(), watched.size(), key_decoder_wait_ms(terminal.decoder));
+    const int poll_error = errno;
+    const int timed_out = pass_time();
+    if (timed_out != key_none) {
+      return timed_out;
+    }
+    if (ready < 0) {
+      if (poll_error == EINTR || poll_error == EAGAIN) {
+        continue;
+      }
+      terminal_lost();
+    }
+    if (watched[1].revents != 0) {
+      take_signals();
+      return key_none;
+    }
+    if ((watched[0].revents & POLLIN) != 0) {
+      read_input();
+    } else if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      terminal_lost();
+    }
+  }
+}
+
+void tty_discard_input() {
+  if (terminal.fd >= 0) {
+    tcflush(terminal.fd, TCIFLUSH);
+  }
+  terminal.input_next = 0;
+  terminal.input_end = 0;
+  key_decoder_reset(terminal.decoder);
+}
+
+// The console's /dev/tty names no device of its own (its st_rdev is /dev/tty's), so the
+// test is whether `fd` is a terminal that answers as the console's terminal does: only
+// the process's controlling terminal tells its foreground process group. (tcgetpgrp
+// rather than tcgetsid, whose ioctl memcheck cannot follow.)
+bool tty_is_console_fd(int fd) {
+  if (terminal.fd < 0 || isatty(fd) == 0) {
+    return false;
+  }
+  const pid_t group = tcgetpgrp(fd);
+  return group >= 0 && group == tcgetpgrp(terminal.fd);
+}
+
+void tty_restore() {
+  if (terminal.raw == 0) {
+    return;
+  }
+  paint_if_due();
+  restore_buffer bytes;
+  terminal_paint_restore(console, terminal.painted, bytes);
+  send(bytes.bytes.data(), bytes.length);
+  tcsetattr(terminal.fd, TCSADRAIN, &terminal.original);
+  terminal.raw = 0;
+}
+
+// Inside a signal handler: only write, poll and tcsetattr on bytes built beforehand.
+void tty_emergency_restore() {
+  if (terminal.raw == 0) {
+    return;
+  }
+  const restore_buffer& bytes = terminal.emergency[static_cast<size_t>(terminal.emergency_current)];
+  if (!terminal.lost) {
+    write_all(terminal.fd, bytes.bytes.data(), bytes.length, 500);
+  }
+  tcsetattr(terminal.fd, TCSANOW, &terminal.original);
+  terminal.raw = 0;
+}
+
+void terminal_device_startup() {
+  static const console_device device = {tty_show, tty_wait_key, tty_discard_input};
+  terminal.fd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (terminal.fd < 0 || tcgetattr(terminal.fd, &terminal.original) != 0) {
+    std::fprintf(stderr, "basify: needs a terminal to run on (/dev/tty: %s)\n",
+                 std::strerror(errno));
+    end_program(1);
+  }
+  runtime_on_ending(console_close, tty_restore, tty_emergency_restore);
+  terminal_forget(terminal.painted, query_size());
+  terminal.raw = 1;
+  const termios raw = raw_mode(terminal.original);
+  if (tcsetattr(terminal.fd, TCSANOW, &raw) != 0) {
+    terminal.raw = 0;
+    std::fprintf(stderr, "basify: cannot set up the terminal (/dev/tty: %s)\n",
+                 std::strerror(errno));
+    end_program(1);
+  }
+  terminal.last_tick_ms = now_ms();
+  console_attach(&device);
+  if (tty_is_console_fd(STDOUT_FILENO)) {
+    bind_standard_output(write_text);
+  }
+}
