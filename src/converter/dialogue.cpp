@@ -8,6 +8,7 @@
 #include "check_places.h"
 #include "converter/listing_writer.h"
 #include "converter/source_reader.h"
+#include "platform/base/error_numbers.h"
 #include "platform/console/console.h"
 #include "platform/files/directory.h"
 #include "screen/frame.h"
@@ -73,7 +74,7 @@ void report_missing_source() {
           check_site::continue_message);
   const uint8_t key = read_key();
   if (upper_case(key) == 'Q') {
-    end_program(1);
+    end_program(exit_quit);
   }
 }
 
@@ -129,7 +130,7 @@ void run_converter() {
     read_source_file(source_name);
     write_listing(listing_name);
     if (!wants_another_conversion()) {
-      end_program(0);
+      end_program(exit_declined);
     }
   }
 }

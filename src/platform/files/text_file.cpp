@@ -1,6 +1,7 @@
 // The converter's one text file, buffered 128 bytes at a time over the file services.
 #include "platform/files/text_file.h"
 
+#include "platform/base/error_numbers.h"
 #include "platform/files/os_files.h"
 #include "platform/runtime/runtime.h"
 
@@ -14,11 +15,6 @@ constexpr uint8_t byte_cr = 0x0D;
 constexpr uint8_t byte_lf = 0x0A;
 constexpr uint8_t byte_end_of_text = 0x1A;
 constexpr int no_byte = -1;
-
-// Misuse of the file's mode gives the numbers a text file has always given.
-constexpr int error_file_not_open = 103;
-constexpr int error_not_open_for_input = 104;
-constexpr int error_not_open_for_output = 105;
 
 bool usable_for(file_mode mode) {
   if (pending_io_result() != 0) {

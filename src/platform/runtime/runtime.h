@@ -10,18 +10,14 @@
 
 #include <cstdint>
 
+#include "platform/base/error_numbers.h"
+
 // Where an I/O check stands in the program, shown in the run-time error report as
 // SSSS:OOOO. Each check site has its own place; 0000:0000 is never used.
 struct code_place {
   uint16_t segment;
   uint16_t offset;
 };
-
-// Error numbers the run time itself gives.
-constexpr int error_disk_full = 101;
-constexpr int error_division_by_zero = 200;
-constexpr int error_range_check = 201;
-constexpr int exit_break = 255;
 
 // Takes over the signal hooks: SIGINT sets the pending break, SIGTERM/SIGHUP/SIGQUIT put
 // the terminal back and end with 128 + the signal, SIGFPE is run-time error 200, SIGPIPE

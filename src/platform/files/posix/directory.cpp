@@ -11,15 +11,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/base/error_numbers.h"
 #include "platform/files/posix/posix_files.h"
 
 int16_t search_error = 0;
 search_record search_result;
 
 namespace {
-
-constexpr int16_t error_file_not_found = 2;
-constexpr int16_t error_no_more_files = 18;
 
 // The length of the UTF-8 character that starts with `lead` (a stray byte counts as one).
 int character_length(unsigned char lead) {
@@ -92,7 +90,7 @@ void search_exact(const os_path& path, const char* entry) {
     return;
   }
   if (entry[0] == '.' || !S_ISREG(info.st_mode)) {
-    search_error = error_file_not_found;
+    search_error = static_cast<int16_t>(error_file_not_found);
     return;
   }
   record_found(entry);
@@ -108,7 +106,7 @@ void search_pattern(os_path folder, const char* pattern) {
     return;
   }
   const size_t folder_length = std::strlen(folder.chars.data());
-  search_error = error_no_more_files;
+  search_error = static_cast<int16_t>(error_no_more_files);
   while (const dirent* entry = readdir(directory)) {
     const size_t name_length = std::strlen(entry->d_name);
     if (entry->d_name[0] == '.' || !matches(pattern, entry->d_name) ||
@@ -133,7 +131,7 @@ void search_directory(const name_text& name, uint8_t /*attributes*/) {
   clear_text(search_result.found);
   // An empty name stands for standard input, which can be read when it is redirected.
   if (name.length == 0) {
-    search_error = isatty(STDIN_FILENO) != 0 ? error_file_not_found : 0;
+    search_error = static_cast<int16_t>(isatty(STDIN_FILENO) != 0 ? error_file_not_found : 0);
     return;
   }
   const os_path path = path_of_name(name);

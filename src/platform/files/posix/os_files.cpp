@@ -11,21 +11,11 @@
 #include <cstring>
 
 #include "platform/base/cp437.h"
+#include "platform/base/error_numbers.h"
 #include "platform/files/posix/posix_files.h"
 #include "platform/runtime/runtime.h"
 
 namespace {
-
-constexpr int error_file_not_found = 2;
-constexpr int error_path_not_found = 3;
-constexpr int error_too_many_open_files = 4;
-constexpr int error_access_denied = 5;
-constexpr int error_invalid_handle = 6;
-constexpr int error_write_protected = 150;
-constexpr int error_not_ready = 152;
-constexpr int error_write_fault = 160;
-constexpr int error_read_fault = 161;
-constexpr int error_general_failure = 162;
 
 struct errno_number {
   int errno_value;

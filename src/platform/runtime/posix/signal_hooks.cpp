@@ -52,7 +52,7 @@ void on_resize(int /*signal*/) {
 // A signal that ends the program: the terminal is put back from inside the handler.
 void on_fatal_signal(int signal) {
   emergency_restore_terminal();
-  _exit(128 + signal);
+  _exit(exit_fatal_signal + signal);
 }
 
 // A division by zero is the processor's doing, in the program's own code: the report

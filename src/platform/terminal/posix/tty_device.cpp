@@ -317,7 +317,7 @@ void terminal_device_startup() {
   if (terminal.fd < 0 || tcgetattr(terminal.fd, &terminal.original) != 0) {
     std::fprintf(stderr, "basify: needs a terminal to run on (/dev/tty: %s)\n",
                  std::strerror(errno));
-    end_program(1);
+    end_program(exit_no_terminal);
   }
   runtime_on_ending(console_close, tty_restore, tty_emergency_restore);
   terminal_forget(terminal.painted, query_size());
@@ -327,7 +327,7 @@ void terminal_device_startup() {
     terminal.raw = 0;
     std::fprintf(stderr, "basify: cannot set up the terminal (/dev/tty: %s)\n",
                  std::strerror(errno));
-    end_program(1);
+    end_program(exit_no_terminal);
   }
   terminal.last_tick_ms = now_ms();
   console_attach(&device);

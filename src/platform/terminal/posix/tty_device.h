@@ -24,6 +24,3 @@ bool tty_is_console_fd(int fd);
 // Both may run more than once; the emergency form is safe inside a signal handler.
 void tty_restore();
 void tty_emergency_restore();
-
-// The status of an ending because the terminal went away (hang-up).
-constexpr int exit_terminal_lost = 129;
