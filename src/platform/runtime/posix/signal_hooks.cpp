@@ -24,9 +24,6 @@ constexpr std::array<int, 7> hooked_signals = {SIGINT,  SIGWINCH, SIGTERM, SIGHU
 std::array<struct sigaction, hooked_signals.size()> saved_actions{};
 bool hooks_taken = false;
 
-// The place named when the processor reports a division by zero.
-constexpr code_place division_place = {0x0340, 0x0013};
-
 void poke_wakeup() {
   if (wakeup_pipe[1] >= 0) {
     const char byte = 0;
@@ -59,7 +56,7 @@ void on_fatal_signal(int signal) {
 // follows, written from the handler because the faulting instruction cannot resume.
 void on_division_by_zero(int /*signal*/) {
   emergency_restore_terminal();
-  const report_text report = format_report(error_division_by_zero, division_place);
+  const report_text report = format_report(error_division_by_zero, division_by_zero_place);
   write_standard_output(report.bytes.data(), report.length);
   _exit(error_division_by_zero);
 }
