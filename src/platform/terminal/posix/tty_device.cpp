@@ -200,6 +200,11 @@ void paint_now() {
   }
   clear_buffer(terminal.out);
   terminal_paint(console, terminal.painted, terminal.out);
+  if (terminal.out.overflowed) {
+    // Not reachable (the buffer holds the worst paint), but a cut paint must not leave
+    // the painter believing the terminal shows the model: the next paint starts afresh.
+    terminal_forget(terminal.painted, terminal.painted.size);
+  }
   console.beeps = 0;
   prepare_emergency_restore();
   send(terminal.out.bytes.data(), terminal.out.length);
