@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <string_view>
 
 #include "platform/runtime/posix/signal_wakeup.h"
 #include "platform/runtime/runtime.h"
@@ -57,7 +58,7 @@ void on_fatal_signal(int signal) {
 void on_division_by_zero(int /*signal*/) {
   emergency_restore_terminal();
   const report_text report = format_report(error_division_by_zero, division_by_zero_place);
-  write_standard_output(report.bytes.data(), report.length);
+  write_standard_output(report.view());
   _exit(error_division_by_zero);
 }
 
@@ -96,9 +97,9 @@ void restore_system_hooks(bool keep_pipe_ignored) {
   hooks_taken = keep_pipe_ignored;
 }
 
-void write_standard_output(const char* bytes, int length) {
-  for (int i = 0; i < length; ++i) {
-    while (write(STDOUT_FILENO, &bytes[i], 1) < 0 && errno == EINTR) {
+void write_standard_output(std::string_view bytes) {
+  for (const char& byte : bytes) {
+    while (write(STDOUT_FILENO, &byte, 1) < 0 && errno == EINTR) {
     }
   }
 }
