@@ -5,6 +5,7 @@
 // no two places are equal, and none is the division fault's place of the run time.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -128,12 +129,9 @@ constexpr bool names_every_site_in_order(const check_place_table& table) {
 }
 
 constexpr bool has_no_zero_place(const check_place_table& table) {
-  for (const check_place& entry : table) {
-    if (same_place(entry.place, {0x0000, 0x0000})) {
-      return false;
-    }
-  }
-  return true;
+  return std::ranges::none_of(table, [](const check_place& entry) {
+    return same_place(entry.place, {0x0000, 0x0000});
+  });
 }
 
 // Also against the run time's one place that no check names.
