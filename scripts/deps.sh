@@ -36,6 +36,12 @@ case $1 in
   *) usage ;;
 esac
 
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "scripts/deps.sh: no dpkg here, so nothing is installed; make sure you have what" \
+    "these Debian packages hold: ${packages[*]}" >&2
+  exit 0
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
