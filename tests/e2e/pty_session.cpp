@@ -21,6 +21,7 @@
 #include <stdexcept>
 
 #include "forked_child.h"
+#include "unprivileged_user.h"
 
 extern char** environ;
 
@@ -142,6 +143,9 @@ void pty_session::start(const session_options& options) {
                    O_WRONLY | O_CREAT | O_TRUNC);
     child_redirect(STDERR_FILENO, -1, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
     child_default_signals();
+    if (options.unprivileged && !become_unprivileged()) {
+      child_fail("dropping root's privileges");
+    }
     execve(argv[0], argv.data(), envp.data());
     child_fail(argv[0]);
   }
