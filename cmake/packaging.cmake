@@ -2,7 +2,7 @@
 #
 # `cmake --install <build>` puts basify into bin/ (see src/CMakeLists.txt), the manual
 # page basify(1) gzipped into share/man/man1/, and the copyright file, the changelogs and
-# the user's guide into share/doc/basify/.
+# the user's guide into share/doc/basify/, with the examples in examples/ there.
 
 # The manual page is compressed as Debian wants it; -n keeps the archive free of a
 # time stamp, so the same page always gives the same bytes.
@@ -75,6 +75,7 @@ endif()
 install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_SOURCE_DIR}/README.md
               ${PROJECT_SOURCE_DIR}/CHANGELOG.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # The Debian package.
 set(CPACK_PACKAGE_NAME basify)

@@ -39,7 +39,7 @@ deb=${debs[0]}
 echo "built $(basename "$deb")"
 
 # lintian warns when it runs as root, so root hands it to the unprivileged user nobody,
-# with a copy of the package in a folder of its own.
+# with the package put in a folder of its own.
 echo "== package: lintian"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

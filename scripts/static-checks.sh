@@ -54,7 +54,7 @@ fi
 echo "== static checks: cppcheck"
 # Left out: useStlAlgorithm and constParameterCallback fight the plain-procedure style
 # (raw loops over fixed tables, tables of editing actions); passedByValue in the
-# dialogue, whose existence test works on its own copy of the name by design; and
+# dialogue, whose existence test takes the name by value by design; and
 # syntaxError, because cppcheck 2.10 cannot read constexpr tables built by a lambda
 # (the compilers and clang-tidy read those files); readdirCalled, whose advice (readdir_r)
 # is itself deprecated; unusedStructMember in the terminal, whose byte strings are

@@ -149,8 +149,8 @@ INSTANTIATE_TEST_SUITE_P(failures, error_report, testing::ValuesIn(error_cases),
                          });
 
 // Permission bits refuse an ordinary user only, so basify runs as one: as root, under the
-// unprivileged user's ids, as a copy in the test's folder (the build folder may lie where
-// that user cannot reach), with the folders given to that user.
+// unprivileged user's ids, from the test's folder (the build folder may lie where that
+// user cannot reach), with the folders given to that user.
 class refused_access : public basify_test {
  protected:
   void SetUp() override {
