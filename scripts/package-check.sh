@@ -14,7 +14,8 @@ build=$(realpath -m "${1:-$here/build-package}")
 prompt="Input filename of text file:"
 
 skip() {
-  echo "package check skipped: $*"
+  echo "package check skipped, because:"
+  echo "$*"
   exit 77
 }
 fail() {
