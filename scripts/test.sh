@@ -25,9 +25,9 @@ skips=()    # one line each: what was skipped, and why
 skip_reasons() {
   awk '
     /^[0-9]+\/[0-9]+ Testing: / { name = $0; sub(/^[0-9]+\/[0-9]+ Testing: /, "", name); next }
-    grab { reason[name] = $0; grab = 0; next }
-    / Skipped$/ { grab = 1; next }
     /^\[  SKIPPED \] .* \([0-9]+ ms\)$/ { skipped[name] = 1 }
+    grab { if ($0 !~ /^\[  SKIPPED \]/) reason[name] = $0; grab = 0; next }
+    / Skipped$/ { grab = 1; next }
     END {
       for (n in skipped) {
         print n ": " (n in reason && reason[n] != "" ? reason[n] : "(no reason given)")
