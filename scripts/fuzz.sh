@@ -9,12 +9,12 @@ seconds=${FUZZ_SECONDS:-30}
 build="$here/build-fuzz"
 targets=(reader key_decoder)
 
-"$here/scripts/deps.sh"
+"$here/scripts/deps.sh" test
 
 echo "== fuzz: configure and build"
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBASIFY_FUZZ=ON -DBASIFY_SANITIZE=ON \
-  -DBASIFY_E2E=OFF -DBASIFY_BENCH=OFF \
+  -DBASIFY_TESTS=ON -DBASIFY_E2E=OFF -DBASIFY_BENCH=OFF -DBASIFY_WERROR=OFF \
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 cmake --build "$build" --target "${targets[@]/%/_fuzz}"
 

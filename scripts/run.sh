@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Builds basify and starts it.
+# Builds basify and starts it. The build folder build-run/ is this script's own, and every
+# option the build relies on is set here, so that scripts/test.sh, before or after, leaves
+# it alone.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/deps.sh"
-cmake -S "$here" -B "$here/build" -G Ninja -DBASIFY_TESTS=OFF -DBASIFY_BENCH=OFF >/dev/null
-cmake --build "$here/build" --target basify
-exec "$here/build/basify"
+"$here/scripts/deps.sh" run
+build="$here/build-run"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DBASIFY_TESTS=OFF -DBASIFY_BENCH=OFF -DBASIFY_FUZZ=OFF -DBASIFY_SANITIZE=OFF >/dev/null
+cmake --build "$build" --target basify
+exec "$build/basify"

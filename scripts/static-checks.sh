@@ -4,22 +4,27 @@
 # conversions and a missing source) that must show no error and no leak.
 #
 # Usage: scripts/static-checks.sh [build folder]   (default: build, as scripts/test.sh
-# makes it; it is configured here when it does not exist yet, and must not be a build
-# with AddressSanitizer, which valgrind cannot run).
+# makes it; it is configured here when it does not exist yet, with the tests turned on
+# when they are off, and must not be a build with AddressSanitizer, which valgrind
+# cannot run).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$here/build}")
 jobs=$(nproc)
 
-"$here/scripts/deps.sh"
+"$here/scripts/deps.sh" test
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$here" -B "$build" -G Ninja -DBASIFY_WERROR=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-if grep -q '^BASIFY_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
+if [ -f "$build/CMakeCache.txt" ] && grep -q '^BASIFY_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
   echo "static checks: $build is built with sanitizers; valgrind needs a plain build" >&2
   exit 1
+fi
+# The checks need the tests (the valgrind run is one) and a compile_commands.json; a
+# folder configured without them, as scripts/run.sh configures its own, gets them here.
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$here" -B "$build" -DBASIFY_TESTS=ON -DBASIFY_E2E=ON >/dev/null
+else
+  cmake -S "$here" -B "$build" -G Ninja -DBASIFY_WERROR=ON -DBASIFY_TESTS=ON -DBASIFY_E2E=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 
 status=0
@@ -49,7 +54,7 @@ fi
 echo "== static checks: cppcheck"
 # Left out: useStlAlgorithm and constParameterCallback fight the plain-procedure style
 # (raw loops over fixed tables, tables of editing actions); passedByValue in the
-# dialogue, whose existence test works on its own copy of the name by design; and
+# dialogue, whose existence test takes the name by value by design; and
 # syntaxError, because cppcheck 2.10 cannot read constexpr tables built by a lambda
 # (the compilers and clang-tidy read those files); readdirCalled, whose advice (readdir_r)
 # is itself deprecated.

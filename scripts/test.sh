@@ -1,49 +1,126 @@
 #!/usr/bin/env bash
-# Builds basify and runs every test: a build with warnings as errors, then the same
-# suite under AddressSanitizer and UBSan.
-set -euo pipefail
+# Builds basify and runs every test: a build with warnings as errors (build/), the same
+# suite under AddressSanitizer and UBSan (build-sanitize/), the fuzz targets, the static
+# checks, the Debian package check and the benchmarks.
+#
+# Each build folder is configured with every option its run relies on, so a folder that
+# scripts/run.sh or a person configured differently before is put right. Every step runs
+# even when one before it failed; the summary at the end names each failure and each
+# skipped test with its reason, and its last line adds everything up:
+#   tests: N passed, N failed, N skipped
+# where the fuzzing, the static checks and the package check count as one test each.
+set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/deps.sh"
+"$here/scripts/deps.sh" test || exit 1
 jobs=$(nproc)
-
-run_suite() {
-  local folder=$1
-  shift
-  echo "== $folder: configure and build"
-  cmake -S "$here" -B "$here/$folder" -G Ninja -DBASIFY_WERROR=ON "$@" >/dev/null
-  cmake --build "$here/$folder" -j "$jobs"
-  echo "== $folder: tests"
-  local log="$here/$folder/ctest.log"
-  (cd "$here/$folder" && ctest --output-on-failure -j "$jobs" --timeout 300) | tee "$log"
-  # ctest: "100% tests passed, 0 tests failed out of 391"
-  local total failed skipped
-  total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
-  failed=$(sed -n 's/.*passed, \([0-9]*\) tests* failed out of.*/\1/p' "$log" | tail -n 1)
-  skipped=$(grep -c '(Skipped)' "$log" || true)
-  all_passed=$((all_passed + total - failed - skipped))
-  all_failed=$((all_failed + failed))
-  all_skipped=$((all_skipped + skipped))
-}
 
 all_passed=0
 all_failed=0
 all_skipped=0
+failures=() # one line each: what failed
+skips=()    # one line each: what was skipped, and why
 
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Skipped tests of the last ctest run in $1 with the first line of the reason each gave:
+# "name: reason". The reason is the line after gtest's "file:line: Skipped".
+skip_reasons() {
+  awk '
+    /^[0-9]+\/[0-9]+ Testing: / { name = $0; sub(/^[0-9]+\/[0-9]+ Testing: /, "", name); next }
+    /^\[  SKIPPED \] .* \([0-9]+ ms\)$/ { skipped[name] = 1 }
+    grab { if ($0 !~ /^\[  SKIPPED \]/) reason[name] = $0; grab = 0; next }
+    / Skipped$/ { grab = 1; next }
+    END {
+      for (n in skipped) {
+        print n ": " (n in reason && reason[n] != "" ? reason[n] : "(no reason given)")
+      }
+    }' "$1/Testing/Temporary/LastTest.log" | sort
+}
+
+run_suite() {
+  local folder=$1
+  shift
+  local build="$here/$folder"
+  echo "== $folder: configure and build"
+  if ! cmake -S "$here" -B "$build" -G Ninja -DBASIFY_WERROR=ON -DBASIFY_TESTS=ON \
+      -DBASIFY_E2E=ON -DBASIFY_FUZZ=OFF "$@" >/dev/null ||
+    ! cmake --build "$build" -j "$jobs"; then
+    all_failed=$((all_failed + 1))
+    failures+=("$folder: the build failed, so none of its tests ran")
+    return
+  fi
+  echo "== $folder: tests"
+  local log="$build/ctest.log"
+  (cd "$build" && ctest --no-tests=error --output-on-failure -j "$jobs" --timeout 300) |
+    tee "$log"
+  local status=${PIPESTATUS[0]}
+  # ctest: "100% tests passed, 0 tests failed out of 391"
+  local total failed skipped
+  total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  failed=$(sed -n 's/.*passed, \([0-9]*\) tests* failed out of.*/\1/p' "$log" | tail -n 1)
+  if [ -z "$total" ]; then
+    all_failed=$((all_failed + 1))
+    failures+=("$folder: ctest ran no test (exit status $status)")
+    return
+  fi
+  skipped=$(grep -c '(Skipped)$' "$log" || true)
+  all_passed=$((all_passed + total - failed - skipped))
+  all_failed=$((all_failed + failed))
+  all_skipped=$((all_skipped + skipped))
+  local line
+  # ctest lists what failed and what did not run as "\t 12 - name (Failed)".
+  while IFS= read -r line; do
+    failures+=("$folder: $line")
+  done < <(sed -n 's/^\t *[0-9]* - //p' "$log" | grep -v ' (Skipped)$' || true)
+  while IFS= read -r line; do
+    skips+=("$folder: $line")
+  done < <(skip_reasons "$build")
+}
+
+# A whole-run check, counted as one test: its name, then the command. A check that
+# exits with status 77 was skipped, and its last line of output says why.
+run_check() {
+  local name=$1
+  shift
+  echo "== $name"
+  local output="$here/build/$name.log"
+  mkdir -p "$here/build"
+  "$@" 2>&1 | tee "$output"
+  local status=${PIPESTATUS[0]}
+  if [ "$status" -eq 0 ]; then
+    all_passed=$((all_passed + 1))
+  elif [ "$status" -eq 77 ]; then
+    all_skipped=$((all_skipped + 1))
+    skips+=("$name: $(tail -n 1 "$output")")
+  else
+    all_failed=$((all_failed + 1))
+    failures+=("$name (exit status $status; see above)")
+  fi
+}
+
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBASIFY_SANITIZE=OFF -DBASIFY_BENCH=ON
 run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBASIFY_SANITIZE=ON -DBASIFY_BENCH=OFF
 
-# ---------------------------------------------------------------------------------------
-# Fuzzing, static checks and benchmarks.
 # Each fuzz target runs for FUZZ_SECONDS (30 by default) and fails on any finding; the
 # static checks (clang-tidy, cppcheck, a conversion under valgrind) use the plain build
-# above; the benchmarks only print their figures.
-echo "== fuzzing"
-"$here/scripts/fuzz.sh"
-echo "== static checks"
-"$here/scripts/static-checks.sh" "$here/build"
-echo "== benchmarks"
-"$here/build/bench/console_bench"
-"$here/build/bench/files_bench"
-"$here/build/bench/startup_bench"
+# above; the package check builds, checks, installs and removes the Debian package.
+run_check fuzzing "$here/scripts/fuzz.sh"
+run_check static-checks "$here/scripts/static-checks.sh" "$here/build"
+run_check package "$here/scripts/package-check.sh" "$here/build-package"
 
+# The benchmarks print figures and judge nothing, but one that cannot run is a fault.
+echo "== benchmarks"
+for bench in console_bench files_bench startup_bench; do
+  if ! "$here/build/bench/$bench"; then
+    all_failed=$((all_failed + 1))
+    failures+=("benchmark $bench did not run to its end")
+  fi
+done
+
+echo "== summary"
+for line in "${failures[@]}"; do
+  echo "failed: $line"
+done
+for line in "${skips[@]}"; do
+  echo "skipped: $line"
+done
 echo "tests: $all_passed passed, $all_failed failed, $all_skipped skipped"
+[ "$all_failed" -eq 0 ]

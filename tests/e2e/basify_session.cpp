@@ -41,7 +41,9 @@ void basify_test::TearDown() {
 
 pty_session& basify_test::start(session_options options) {
   fs::create_directories(work());
-  options.command = {BASIFY_PROGRAM};
+  if (options.command.empty()) {
+    options.command = {BASIFY_PROGRAM};
+  }
   options.folder = work();
   options.stderr_file = root_.path() / "stderr.txt";
   session_ = std::make_unique<pty_session>(options);

@@ -39,7 +39,8 @@ class basify_test : public ::testing::Test {
  public:
   void TearDown() override;
 
-  // Starts basify in `work()`; the options' command, folder and standard error are filled in.
+  // Starts basify in `work()`; the options' folder and standard error are filled in, and
+  // the command when it is empty.
   pty_session& start(session_options options = {});
   pty_session& session() { return *session_; }
   const terminal_screen& screen() const { return session_->screen(); }

@@ -1,6 +1,9 @@
 // Conversions through the dialogue: several in one run, the listings byte for byte, and
 // the answers to "Do you want to convert another text file? ".
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "basify_session.h"
 
@@ -31,6 +34,33 @@ TEST(listing_pieces, have_the_sizes_of_the_format) {
   EXPECT_EQ((header + trailer).size(), 86U);
   EXPECT_EQ(pause_block.size(), 67U);
   EXPECT_EQ((header + statement("Hello") + trailer).size(), 101U);
+}
+
+// Every text in examples/ converts to the listing beside it (same name, .bas), byte for
+// byte, all in one run.
+TEST_F(conversion, of_the_examples_gives_their_listings) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> texts;
+  for (const fs::directory_entry& entry : fs::directory_iterator(BASIFY_EXAMPLES)) {
+    if (entry.path().extension() == ".txt") {
+      texts.push_back(entry.path());
+    }
+  }
+  std::sort(texts.begin(), texts.end());
+  ASSERT_FALSE(texts.empty()) << "no text in " << BASIFY_EXAMPLES;
+  for (const fs::path& text : texts) {
+    put_file(text.filename().string(), read_bytes(text));
+  }
+  start();
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::string listing = texts[i].stem().string() + ".bas";
+    ASSERT_TRUE(answer_names(texts[i].filename().string(), listing));
+    ASSERT_TRUE(at_question());
+    const fs::path expected = fs::path(texts[i]).replace_extension(".bas");
+    EXPECT_EQ(file(listing), read_bytes(expected)) << "converting " << texts[i];
+    session().send(i + 1 < texts.size() ? "y" : "n");
+  }
+  ASSERT_TRUE(ended_with(0));
 }
 
 // y and Y start new cycles; n ends the run. Each cycle's listing is complete and exact,

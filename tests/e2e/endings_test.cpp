@@ -10,6 +10,7 @@
 #include <string>
 
 #include "basify_session.h"
+#include "unprivileged_user.h"
 
 namespace {
 
@@ -145,30 +146,50 @@ INSTANTIATE_TEST_SUITE_P(failures, error_report, testing::ValuesIn(error_cases),
                            return std::string(info.param.label);
                          });
 
-// Permissions mean nothing to root, so these two run only for an ordinary user.
-TEST_F(endings, unreadable_source_and_unwritable_listing_give_error_5) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "root may read and write anything";
+// Permission bits refuse an ordinary user only, so basify runs as one: as root, under the
+// unprivileged user's ids, from the test's folder (the build folder may lie where that
+// user cannot reach), with the folders given to that user.
+class refused_access : public basify_test {
+ protected:
+  void SetUp() override {
+    const std::string why = why_access_cannot_be_refused();
+    if (!why.empty()) {
+      GTEST_SKIP() << why;
+    }
   }
+
+  void start_unprivileged() {
+    const fs::path folder = work().parent_path();
+    fs::create_directories(work());
+    fs::copy_file(BASIFY_PROGRAM, folder / "basify");
+    give_to_unprivileged_user(folder);
+    give_to_unprivileged_user(work());
+    session_options options;
+    options.command = {(folder / "basify").string()};
+    options.unprivileged = true;
+    start(options);
+  }
+};
+
+TEST_F(refused_access, unreadable_source_gives_error_5) {
   put_file("secret.txt", "Hello\r\n");
   chmod((work() / "secret.txt").c_str(), 0);
-  start();
+  start_unprivileged();
   ASSERT_TRUE(answer_names("secret.txt", "out.bas"));
   ASSERT_TRUE(ended_with(5));
   EXPECT_TRUE(is_error_report(screen().row_text(11), 5)) << dump();
+  EXPECT_FALSE(has_file("out.bas"));
 }
 
-TEST_F(endings, listing_in_a_read_only_folder_gives_error_5) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "root may write anything";
-  }
+TEST_F(refused_access, listing_in_a_read_only_folder_gives_error_5) {
   put_file("notes.txt", "Hello\r\n");
   fs::create_directory(work() / "locked");
   chmod((work() / "locked").c_str(), 0555);
-  start();
+  start_unprivileged();
   ASSERT_TRUE(answer_names("notes.txt", "locked/out.bas"));
   ASSERT_TRUE(ended_with(5));
   EXPECT_TRUE(is_error_report(screen().row_text(11), 5)) << dump();
+  EXPECT_FALSE(has_file("locked/out.bas"));
 }
 
 // The place after "at" names the failed check: the reader's open and the writer's

@@ -17,6 +17,7 @@
 #include "child_process.h"
 #include "forked_child.h"
 #include "pseudo_terminal.h"
+#include "unprivileged_user.h"
 
 extern char** environ;
 
@@ -131,6 +132,9 @@ void pty_session::start(const session_options& options) {
                    O_WRONLY | O_CREAT | O_TRUNC);
     child_redirect(STDERR_FILENO, -1, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
     child_default_signals();
+    if (options.unprivileged && !become_unprivileged()) {
+      child_fail("dropping root's privileges");
+    }
     execve(argv[0], argv.data(), envp.data());
     child_fail(argv[0]);
   });

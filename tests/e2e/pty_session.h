@@ -38,6 +38,9 @@ struct session_options {
   // screen), else to the pty.
   std::filesystem::path stderr_file;
   std::vector<std::string> environment;  // NAME=value, added to a copy of ours
+  // When this process is root, the program runs under the unprivileged user's ids (see
+  // unprivileged_user.h); the folders and the redirections are set up before.
+  bool unprivileged = false;
 };
 
 class pty_session {

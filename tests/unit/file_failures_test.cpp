@@ -14,6 +14,7 @@
 #include "converter/source_reader.h"
 #include "temp_folder.h"
 #include "typed_name.h"
+#include "unprivileged_user.h"
 
 namespace {
 
@@ -84,16 +85,25 @@ TEST(source_failure, a_folder_read_as_a_source_is_access_denied) {
   EXPECT_EQ(result.output, "Runtime error 005 at 0227:004B.\r\n");
 }
 
+// The converter runs as an ordinary user (as root, under the unprivileged user's ids).
 TEST(source_failure, an_unreadable_source_is_access_denied) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "root reads any file; the mode bits cannot refuse it";
+  const std::string why = why_access_cannot_be_refused();
+  if (!why.empty()) {
+    GTEST_SKIP() << why;
   }
   temp_folder folder;
   folder.write("secret.txt", "x");
   chmod(folder.file("secret.txt").c_str(), 0);
-  const child_result result =
-      convert_in_child(folder.file("secret.txt"), folder.file("listing.bas"));
+  give_to_unprivileged_user(folder.path());
+  const child_result result = run_in_child([&] {
+    if (!become_unprivileged()) {
+      _exit(126);
+    }
+    read_source_file(name_of(folder.file("secret.txt")));
+    write_listing(name_of(folder.file("listing.bas")));
+  });
   EXPECT_EQ(result.output, "Runtime error 005 at 0227:0028.\r\n");
+  EXPECT_EQ(result.status, 5);
 }
 
 // A disk that fills up: a tiny tmpfs in a mount namespace of the child's own.
