@@ -175,7 +175,7 @@ TEST_F(standard_streams, listing_on_the_terminal_shows_glyphs_not_escape_sequenc
   EXPECT_FALSE(screen().alternate_screen_used());
   session().send("n");
   ASSERT_TRUE(ended_with(0));
-  EXPECT_TRUE(cursor_at(question_key));
+  EXPECT_TRUE(cursor_at(handed_back));
 }
 
 // The bell is the one control code of a text that reaches the terminal, as a BEL.

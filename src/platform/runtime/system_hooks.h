@@ -30,4 +30,4 @@ struct report_text {
 report_text format_report(int number, code_place place);
 
 // The terminal put back from inside a signal handler (async-signal-safe).
-void emergency_restore_terminal();
+void emergency_restore_terminal(ending_cursor cursor);

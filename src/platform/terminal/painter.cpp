@@ -319,12 +319,41 @@ terminal_size visible_part(const terminal_size& size) {
   return {std::clamp(size.columns, 1, screen_columns), std::clamp(size.rows, 1, screen_rows)};
 }
 
-// The hand-back: the cursor at the model's cursor as far as the terminal shows it, then
-// colours, cursor and autowrap as a terminal has them by default.
-void put_restore(restore_buffer& out, const console_model& model, const painted_screen& painted) {
+// The last row, 1 to `visible.rows`, that shows anything; 0 when the screen is blank.
+int last_row_shown(const console_model& model, const terminal_size& visible) {
+  for (int row = visible.rows; row >= 1; --row) {
+    const auto& cells = model.cells[static_cast<size_t>(row - 1)];
+    if (std::any_of(cells.begin(), cells.begin() + visible.columns,
+                    [](console_cell cell) { return !cp437_is_blank(cell.glyph); })) {
+      return row;
+    }
+  }
+  return 0;
+}
+
+// The cursor's place at the hand-back; below the contents, a line feed when the row
+// below them is past the terminal's last row (it scrolls, and changes no cell).
+void put_hand_back_move(restore_buffer& out, const console_model& model,
+                        const painted_screen& painted, hand_back_place place) {
   const terminal_size visible = visible_part(painted.size);
-  put_piece(out, absolute_move(std::min<int>(model.column, visible.columns),
-                               std::min<int>(model.row, visible.rows)));
+  if (place == hand_back_place::at_cursor) {
+    put_piece(out, absolute_move(std::min<int>(model.column, visible.columns),
+                                 std::min<int>(model.row, visible.rows)));
+    return;
+  }
+  const int below = last_row_shown(model, visible) + 1;
+  const int last_row = std::max(painted.size.rows, 1);
+  put_piece(out, absolute_move(1, std::min(below, last_row)));
+  if (below > last_row) {
+    put(out, sequence::line_feed);
+  }
+}
+
+// The hand-back: the cursor placed, then colours, cursor and autowrap as a terminal has
+// them by default.
+void put_restore(restore_buffer& out, const console_model& model, const painted_screen& painted,
+                 hand_back_place place) {
+  put_hand_back_move(out, model, painted, place);
   put(out, sequence::reset_graphic);
   put(out, sequence::cursor_shown);
   put(out, sequence::autowrap_on);
@@ -360,16 +389,16 @@ void terminal_forget(painted_screen& painted, terminal_size size) {
 }
 
 void terminal_paint_restore(const console_model& model, const painted_screen& painted,
-                            restore_buffer& out) {
+                            hand_back_place place, restore_buffer& out) {
   if (painted.started) {
-    put_restore(out, model, painted);
+    put_restore(out, model, painted, place);
   }
 }
 
 void terminal_paint_emergency_restore(const console_model& model, const painted_screen& painted,
-                                      restore_buffer& out) {
+                                      hand_back_place place, restore_buffer& out) {
   if (painted.started) {
     put(out, sequence::cancel);
-    put_restore(out, model, painted);
+    put_restore(out, model, painted, place);
   }
 }

@@ -26,6 +26,7 @@ constexpr std::string_view erase_line_rest = "\x1b[K";  // EL 0: the cursor's ro
 constexpr std::string_view autowrap_off = "\x1b[?7l";   // DECAWM off: column 80 never wraps
 constexpr std::string_view autowrap_on = "\x1b[?7h";    // DECAWM on: as terminals start
 constexpr std::string_view cursor_shown = "\x1b[?25h";  // DECTCEM: the cursor visible
+constexpr char line_feed = '\n';                        // LF: only at the hand-back, to scroll
 constexpr char carriage_return = '\r';                  // CR: to column 1 of the row
 constexpr char backspace = '\b';                        // BS: one column left
 constexpr char bell = '\a';                             // BEL: the console's beep (code 7)
@@ -46,6 +47,15 @@ struct painted_screen {
   int cursor_row = 0;
   int sgr = 0;  // the foreground SGR in effect (39, 30-37, 90-97); 0 while unknown
   terminal_size size;
+};
+
+// How an ending leaves the cursor: where the model's cursor is (the break's ^C and the
+// run-time error report have written their own line end there), or at column 1 of the row
+// below the last row that shows anything, a line feed first when that row is past the
+// terminal's last row, so that the shell's prompt starts on a free line.
+enum class hand_back_place : uint8_t {
+  at_cursor,
+  below_contents,
 };
 
 // Room for the worst paint: every cell with a move, a colour and a three-byte glyph.
@@ -69,12 +79,13 @@ void terminal_paint(const console_model& model, painted_screen& painted, paint_b
 // The terminal's contents are no longer known (a resize): the next paint repaints all.
 void terminal_forget(painted_screen& painted, terminal_size size);
 
-// Appends the bytes that hand the terminal back: the cursor at the model's cursor
-// (clipped), colours reset, cursor shown, autowrap on. Nothing when it was never taken.
+// Appends the bytes that hand the terminal back: the cursor at `place` (clipped to the
+// terminal), colours reset, cursor shown, autowrap on. The screen is not changed.
+// Nothing when it was never taken.
 void terminal_paint_restore(const console_model& model, const painted_screen& painted,
-                            restore_buffer& out);
+                            hand_back_place place, restore_buffer& out);
 
 // The same hand-back for an ending inside a signal handler, which may have cut a paint
 // short: CAN first, so that the terminal drops a sequence left half-sent.
 void terminal_paint_emergency_restore(const console_model& model, const painted_screen& painted,
-                                      restore_buffer& out);
+                                      hand_back_place place, restore_buffer& out);
