@@ -27,6 +27,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/painter.h"
+#include "platform/terminal/posix/locale_charset.h"
 #include "platform/terminal/terminal_device.h"
 
 namespace {
@@ -55,6 +56,7 @@ struct terminal_state {
   long long last_paint_ms = -paint_interval_ms;
   std::array<emergency_bytes, 2> emergency{};
   volatile sig_atomic_t emergency_current = 0;
+  terminal_charset charset;  // the locale's 8-bit set, when it is one
 };
 
 terminal_state terminal;
@@ -325,6 +327,18 @@ void tty_emergency_restore(ending_cursor cursor) {
   terminal.raw = 0;
 }
 
+namespace {
+
+// What the terminal can show, learnt from the locale: its character set, for the painter
+// and for the keys.
+void learn_character_set() {
+  const terminal_charset& charset = locale_charset(terminal.charset);
+  terminal.painted.charset = &charset;
+  key_decoder_use_charset(terminal.decoder, charset);
+}
+
+}  // namespace
+
 void terminal_device_startup() {
   static const console_device device = {tty_show, tty_wait_key, tty_discard_input};
   terminal.fd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -334,6 +348,7 @@ void terminal_device_startup() {
     end_program(exit_no_terminal);
   }
   runtime_on_ending(console_close, tty_restore, tty_emergency_restore);
+  learn_character_set();
   terminal_forget(terminal.painted, query_size());
   terminal.raw = 1;
   const termios raw = raw_mode(terminal.original);
