@@ -118,19 +118,20 @@ TEST(painter_charset, latin1_sends_e_acute_as_its_byte_and_no_c1_control) {
 TEST(painter_charset, the_set_in_effect_is_tracked_across_paints_and_a_resize) {
   console_reset();
   clear_screen();
-  write_char(0xC4);  // ─ leaves DEC in effect
+  write_char(0xC4);
   charset_terminal t(ascii_charset(), false);
-  t.show();
+  EXPECT_TRUE(t.show().ends_with("\x1b(0q\x1b(B"));  // a paint ends with ASCII in G0
   write_text("ab");
-  EXPECT_EQ(t.show(), "\x1b(Bab");
+  EXPECT_EQ(t.show(), "ab");  // so an echo is its glyph alone
   write_char(0xB3);
-  EXPECT_EQ(t.show(), "\x1b(0x");
-  write_text("AB");  // in both sets alike: no switch
-  EXPECT_EQ(t.show(), "AB");
+  write_text("AB");  // in both sets alike: no switch before them
+  EXPECT_EQ(t.show(), "\x1b(0xAB\x1b(B");
+  write_text("y");
+  EXPECT_EQ(t.show(), "y");
   terminal_forget(t.painted, {80, 25});
   write_char('z');
   t.show();
-  EXPECT_EQ(t.screen.text(1, 1, 7), "\u2500ab\u2502ABz");
+  EXPECT_EQ(t.screen.text(1, 1, 8), "\u2500ab\u2502AByz");
 }
 
 TEST(painter_charset, the_hand_back_puts_the_ascii_set_back) {

@@ -325,6 +325,15 @@ void paint_cell(painter& p, int column, int row) {
   advance_cursor(p.painted);
 }
 
+// Every key typed echoes in ASCII or in the set's own upper half, never in DEC line
+// drawing: a paint ends with ASCII in G0, so that an echo costs its glyph and no more.
+void end_in_the_typing_set(painter& p) {
+  if (p.painted.line_drawing) {
+    p.painted.line_drawing = false;
+    put(p.out, sequence::ascii_set);
+  }
+}
+
 // From `column` to the row's end the model is blank: how many cells must be blanked, or
 // -1 when some cell there is not blank.
 int cells_to_blank(const painter& p, int column, int row) {
@@ -448,6 +457,7 @@ void terminal_paint(const console_model& model, painted_screen& painted, paint_b
     paint_row(p, row);
   }
   move_to(p, std::min<int>(model.column, p.columns), std::min<int>(model.row, p.rows));
+  end_in_the_typing_set(p);
   for (int i = 0; i < std::min(model.beeps, bells_at_most); ++i) {
     put(out, sequence::bell);
   }
