@@ -36,7 +36,13 @@ struct session_options {
   // Standard error goes to this file when given (it keeps sanitizer reports off the
   // screen), else to the pty.
   std::filesystem::path stderr_file;
-  std::vector<std::string> environment;  // NAME=value, added to a copy of ours
+  // NAME=value, over a copy of ours in which TERM is xterm-256color and LC_ALL C.UTF-8.
+  std::vector<std::string> environment;
+  // The emulator reads UTF-8, or else 8-bit bytes as libvterm's non-UTF-8 mode does.
+  bool utf8 = true;
+  // The emulator answers the program's queries (libvterm answers DA1 and nothing else);
+  // off, the program gets only what the test sends.
+  bool emulator_answers = true;
 };
 
 struct exit_result {

@@ -56,7 +56,8 @@ struct terminal_state {
   long long last_paint_ms = -paint_interval_ms;
   std::array<emergency_bytes, 2> emergency{};
   volatile sig_atomic_t emergency_current = 0;
-  terminal_charset charset;  // the locale's 8-bit set, when it is one
+  terminal_charset charset;      // the locale's 8-bit set, when it is one
+  bool questions_asked = false;  // the background and attributes queries have gone out
 };
 
 terminal_state terminal;
@@ -161,11 +162,26 @@ terminal_size query_size() {
   end_program(exit_terminal_lost);
 }
 
-// Decodes the bytes already read, up to the first key they complete.
+// The terminal told its background: on a light one the screen is painted again in the
+// light palette (the cells whose colour changes, at the next paint); a dark one keeps the
+// terminal's own colours.
+void take_answer(int answer) {
+  const terminal_palette palette =
+      answer == answer_light_background ? terminal_palette::light : terminal_palette::dark;
+  if (palette != terminal.painted.palette) {
+    terminal_use_palette(terminal.painted, palette);
+    terminal.paint_due = true;
+  }
+}
+
+// Decodes the bytes already read, up to the first key they complete; the terminal's
+// answers among them are taken out.
 int next_buffered_key() {
   while (terminal.input_next < terminal.input_end) {
     const int key = key_decoder_feed(terminal.decoder, terminal.input[terminal.input_next++]);
-    if (key != key_none) {
+    if (is_answer(key)) {
+      take_answer(key);
+    } else if (key != key_none) {
       return key;
     }
   }
@@ -196,7 +212,7 @@ void read_input() {
   terminal_lost();  // end of file, or EIO: the terminal hung up
 }
 
-void paint_now();
+void paint_now(bool ask = false);
 
 // A signal woke the wait: a resize repaints at once; the caller tests the break.
 void take_signals() {
@@ -207,13 +223,19 @@ void take_signals() {
   }
 }
 
-// Paints every change since the last paint in one write.
-void paint_now() {
+// Paints every change since the last paint in one write; the first paint before a wait
+// for a key (the first whole screen) carries the questions about the terminal, whose
+// answers arrive among the keys and are never waited for.
+void paint_now(bool ask) {
   if (take_pending_resize()) {
     terminal_forget(terminal.painted, query_size());
   }
   clear_buffer(terminal.out);
   terminal_paint(console, terminal.painted, terminal.out);
+  if (ask) {
+    terminal_paint_queries(terminal.out);
+    terminal.questions_asked = true;
+  }
   console.beeps = 0;
   prepare_emergency_restore();
   send(terminal.out.bytes.data(), terminal.out.length);
@@ -248,12 +270,15 @@ void tty_flush() {
 }
 
 int tty_wait_key() {
-  paint_if_due();
+  if (!terminal.questions_asked) {
+    paint_now(true);
+  }
   for (;;) {
     const int buffered = next_buffered_key();
     if (buffered != key_none) {
       return buffered;
     }
+    paint_if_due();  // an answer may have changed the palette
     std::array<pollfd, 2> watched = {{{terminal.fd, POLLIN, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
     const int ready = poll(watched.data(), watched.size(), key_decoder_wait_ms(terminal.decoder));
     const int poll_error = errno;
@@ -317,9 +342,8 @@ void tty_emergency_restore(ending_cursor cursor) {
   if (terminal.raw == 0) {
     return;
   }
-  const restore_buffer& bytes =
-      terminal.emergency[static_cast<size_t>(terminal.emergency_current)]
-                        [static_cast<size_t>(place_of(cursor))];
+  const restore_buffer& bytes = terminal.emergency[static_cast<size_t>(terminal.emergency_current)]
+                                                  [static_cast<size_t>(place_of(cursor))];
   if (!terminal.lost) {
     write_all(terminal.fd, bytes.bytes.data(), bytes.length, 500);
   }
