@@ -48,6 +48,9 @@ class basify_test : public ::testing::Test {
   const terminal_screen& screen() const { return session_->screen(); }
 
   std::filesystem::path work() const { return root_.path() / "work"; }
+  // What basify wrote to standard error so far; the file is emptied, so that the end of
+  // the test, which wants it empty, sees only what came after.
+  std::string take_standard_error();
   void put_file(const std::string& name, std::string_view bytes) const;
   std::string file(const std::string& name) const;
   bool has_file(const std::string& name) const;

@@ -1,6 +1,6 @@
 // basify on the terminals its users have: 7-bit and 8-bit ones, light and dark
-// backgrounds, terminals that answer its questions or answer nothing; and where every
-// ending leaves the cursor for the shell.
+// backgrounds, terminals that answer its questions or answer nothing, one that cannot
+// place the cursor; and where every ending leaves the cursor for the shell.
 #include <algorithm>
 #include <array>
 #include <clocale>
@@ -233,6 +233,21 @@ TEST_F(background, late_after_a_typed_name) {
   EXPECT_TRUE(has_file("notes.bas"));
   session().send("n");
   EXPECT_TRUE(ended_with(0));
+}
+
+// ---- A terminal that cannot place the cursor -------------------------------------------
+
+TEST_F(terminals, term_dumb_is_refused_on_standard_error_and_left_untouched) {
+  session_options options;
+  options.environment = {"TERM=dumb"};
+  start(options);
+  ASSERT_TRUE(session().wait_for_exit()) << dump();
+  EXPECT_TRUE(session().result().exited && session().result().status == 1)
+      << describe(session().result());
+  EXPECT_EQ(take_standard_error(), "basify: this terminal (TERM=dumb) cannot show a full screen\n");
+  EXPECT_EQ(session().transcript(), "");
+  EXPECT_TRUE(same_modes(session().modes_before(), session().modes_now()))
+      << mode_differences(session().modes_before(), session().modes_now());
 }
 
 // ---- Where each ending leaves the cursor -----------------------------------------------

@@ -16,8 +16,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 #include "platform/console/console.h"
 #include "platform/console/console_device.h"
@@ -353,6 +355,16 @@ void tty_emergency_restore(ending_cursor cursor) {
 
 namespace {
 
+// A terminal whose TERM is dumb (an editor's shell buffer) cannot place the cursor: it is
+// left as it is, not a byte written to it.
+void refuse_a_dumb_terminal() {
+  const char* term = std::getenv("TERM");
+  if (term != nullptr && std::string_view(term) == "dumb") {
+    std::fputs("basify: this terminal (TERM=dumb) cannot show a full screen\n", stderr);
+    end_program(exit_no_terminal);
+  }
+}
+
 // What the terminal can show, learnt from the locale: its character set, for the painter
 // and for the keys.
 void learn_character_set() {
@@ -365,6 +377,7 @@ void learn_character_set() {
 
 void terminal_device_startup() {
   static const console_device device = {tty_show, tty_wait_key, tty_discard_input};
+  refuse_a_dumb_terminal();
   terminal.fd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (terminal.fd < 0 || tcgetattr(terminal.fd, &terminal.original) != 0) {
     std::fprintf(stderr, "basify: needs a terminal to run on (/dev/tty: %s)\n",
