@@ -154,7 +154,8 @@ int alt_key(uint8_t byte) {
 }
 
 // A complete character: its code page 437 byte, or Alt and it. A picture of a control
-// code (a typed U+263A) is not that control key.
+// code (a typed U+263A) is not that control key. The house (U+2302) is character 127 like
+// any other character from 32 to 255; only the DEL byte itself is the Backspace key.
 int finish_character(key_decoder& decoder, char32_t code_point) {
   const bool alt = decoder.alt;
   enter_ground(decoder);
@@ -165,7 +166,7 @@ int finish_character(key_decoder& decoder, char32_t code_point) {
   if (byte == cp437_none) {
     return key_none;
   }
-  return (byte < ' ' || byte == byte_delete) ? key_none : byte;
+  return byte < ' ' ? key_none : byte;
 }
 
 // The lead byte of a UTF-8 character: 2 to 4 bytes; other bytes cannot start one.
