@@ -155,6 +155,11 @@ void pty_session::start(const session_options& options) {
   fcntl(slave_, F_SETFD, FD_CLOEXEC);
 }
 
+std::string pty_session::terminal_name() const {
+  const char* name = ttyname(slave_);
+  return name != nullptr ? name : "";
+}
+
 void pty_session::send(std::string_view keys) {
   write_all(master_, keys);
 }

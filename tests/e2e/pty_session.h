@@ -73,6 +73,8 @@ class pty_session {
   const terminal_screen& screen() const { return *screen_; }
   terminal_screen& screen() { return *screen_; }
   const std::string& transcript() const { return transcript_; }  // every byte received
+  // The terminal's own name, /dev/pts/N.
+  std::string terminal_name() const;
 
   // The terminal modes before the program started, and as they are now.
   const termios& modes_before() const { return modes_before_; }

@@ -331,7 +331,5 @@ void terminal_device_startup() {
   }
   terminal.last_tick_ms = now_ms();
   console_attach(&device);
-  if (tty_is_console_fd(STDOUT_FILENO)) {
-    bind_standard_output(write_text);
-  }
+  bind_console_output(write_text, tty_is_console_fd);
 }

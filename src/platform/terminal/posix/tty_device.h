@@ -16,8 +16,8 @@ void tty_flush();
 // Throws away keys typed ahead, read or not.
 void tty_discard_input();
 
-// Whether a descriptor is the device's own terminal (a listing to standard output then
-// goes through the console).
+// Whether a descriptor is the device's own terminal, by whatever name it was opened (a
+// listing written there then goes through the console).
 bool tty_is_console_fd(int fd);
 
 // Every ending: the terminal's modes, colours and cursor put back; the screen is kept.
