@@ -15,6 +15,7 @@ int io_result = 0;
 void (*close_console_step)() = nullptr;
 void (*restore_terminal_step)() = nullptr;
 void (*emergency_restore_step)() = nullptr;
+void (*file_wait_step)() = nullptr;
 bool console_closed = false;
 
 void put_chars(report_text& out, std::string_view chars) {
@@ -81,6 +82,16 @@ void runtime_on_ending(void (*close_console)(), void (*restore_terminal)(),
   close_console_step = close_console;
   restore_terminal_step = restore_terminal;
   emergency_restore_step = emergency_restore;
+}
+
+void runtime_on_file_wait(void (*bring_screen_up_to_date)()) {
+  file_wait_step = bring_screen_up_to_date;
+}
+
+void before_file_wait() {
+  if (file_wait_step != nullptr) {
+    file_wait_step();
+  }
 }
 
 void set_io_result(int number) {

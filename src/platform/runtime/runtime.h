@@ -32,6 +32,12 @@ void runtime_startup();
 void runtime_on_ending(void (*close_console)(), void (*restore_terminal)(),
                        void (*emergency_restore)());
 
+// Waits on files: the console device registers how it brings the screen up to date, and
+// the file services run that step before every operation that may block, so that the
+// screen never lags behind while a source or a listing keeps the program waiting.
+void runtime_on_file_wait(void (*bring_screen_up_to_date)());
+void before_file_wait();
+
 // Records a failed operation. The first failure stays until the I/O check ends the
 // program; while it is pending, the text file's operations do nothing.
 void set_io_result(int number);

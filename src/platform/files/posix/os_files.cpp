@@ -74,10 +74,12 @@ void wait_until_ready(int handle, short events) {
 }
 
 // One read or write, tried again when a signal interrupted it or the descriptor was not
-// ready; `done` gets the bytes moved.
+// ready; `done` gets the bytes moved. A resize during the wait is painted before the next
+// try.
 template <typename system_call>
 int transfer(int handle, short events, os_operation operation, int& done, system_call call) {
   for (;;) {
+    before_file_wait();
     const ssize_t n = call();
     if (n >= 0) {
       done = static_cast<int>(n);
@@ -134,6 +136,7 @@ int error_number(int errno_value, os_operation operation, const char* path) {
 }
 
 int os_open_read(const name_text& name, int& handle) {
+  before_file_wait();
   const os_path path = path_of_name(name);
   // O_NONBLOCK keeps a FIFO that appeared under the name from hanging the open; it is
   // cleared at once, so reads block as usual.
@@ -148,7 +151,9 @@ int os_open_read(const name_text& name, int& handle) {
   return 0;
 }
 
+// A FIFO under the name keeps the create waiting until a reader opens it.
 int os_create(const name_text& name, int& handle) {
+  before_file_wait();
   const os_path path = path_of_name(name);
   do {
     handle = open(path.chars.data(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
@@ -180,6 +185,7 @@ bool os_is_device(int handle) {
 }
 
 int os_close(int handle) {
+  before_file_wait();
   // A close interrupted by a signal has still released the descriptor on Linux;
   // trying again could close someone else's.
   if (close(handle) != 0 && errno != EINTR) {

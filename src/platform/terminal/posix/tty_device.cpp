@@ -230,6 +230,10 @@ void tty_show() {
 }
 
 void tty_flush() {
+  if (take_pending_resize()) {
+    terminal_forget(terminal.painted, query_size());
+    terminal.paint_due = true;
+  }
   paint_if_due();
 }
 
@@ -320,6 +324,7 @@ void terminal_device_startup() {
     end_program(exit_no_terminal);
   }
   runtime_on_ending(console_close, tty_restore, tty_emergency_restore);
+  runtime_on_file_wait(tty_flush);
   terminal_forget(terminal.painted, query_size());
   terminal.raw = 1;
   const termios raw = raw_mode(terminal.original);

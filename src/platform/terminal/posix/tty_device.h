@@ -10,7 +10,8 @@ void tty_show();
 // The next decoded key, after painting what is due; key_none when a signal woke the wait.
 int tty_wait_key();
 
-// Paints at once what `tty_show` is holding back, as a wait for a key does.
+// Paints at once what `tty_show` is holding back, and repaints after a resize, as a wait
+// for a key does; also before every wait on a file (runtime_on_file_wait).
 void tty_flush();
 
 // Throws away keys typed ahead, read or not.
