@@ -94,6 +94,13 @@ void before_file_wait() {
   }
 }
 
+// The console's close, run with the break still pending, is the break ending itself; with
+// no console to write "^C" the program still ends with the break's status.
+void end_at_break() {
+  close_down(false);
+  std::exit(exit_break);
+}
+
 void set_io_result(int number) {
   if (io_result == 0) {
     io_result = number;

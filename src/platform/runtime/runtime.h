@@ -38,6 +38,11 @@ void runtime_on_ending(void (*close_console)(), void (*restore_terminal)(),
 void runtime_on_file_wait(void (*bring_screen_up_to_date)());
 void before_file_wait();
 
+// A break during a wait on a file ends the program at once, as the break does: the
+// console's close writes "^C" at the cursor, status 255, no report. Nothing completes or
+// removes a listing under way.
+[[noreturn]] void end_at_break();
+
 // Records a failed operation. The first failure stays until the I/O check ends the
 // program; while it is pending, the text file's operations do nothing.
 void set_io_result(int number);
