@@ -172,6 +172,41 @@ TEST(terminal_paint, an_echoed_key_costs_its_glyph_bytes) {
   EXPECT_EQ(differences(t, console), "");
 }
 
+// Painted at once, as the program sends it, the first screen ends in the colour the
+// cursor writes in: the echo of the first key needs no colour of its own.
+TEST(terminal_paint, the_first_screen_ends_in_the_colour_of_the_cursor) {
+  draw_title_and_prompt();
+  painted_terminal t(80, 25);
+  t.show();
+  EXPECT_EQ(differences(t, console), "");
+  write_char('a');
+  EXPECT_EQ(t.show(), "a");
+  EXPECT_EQ(differences(t, console), "");
+}
+
+// Cells in the cursor's colour go last wherever they are, also when a repaint after a
+// resize has every colour to paint.
+TEST(terminal_paint, a_repaint_ends_in_the_colour_of_the_cursor) {
+  draw_title_and_prompt();
+  painted_terminal t(80, 25);
+  t.show();
+  set_text_colour(4);
+  move_cursor(10, 20);
+  write_text("red");
+  set_text_colour(7);
+  write_text(" grey");
+  move_cursor(5, 22);
+  set_text_colour(15);
+  t.show();
+  terminal_forget(t.painted, {80, 25});
+  scribble(t.screen);
+  t.show();
+  EXPECT_EQ(differences(t, console), "");
+  write_char('w');
+  EXPECT_EQ(t.show(), "w");
+  EXPECT_EQ(differences(t, console), "");
+}
+
 TEST(terminal_paint, a_colour_goes_out_once_per_change) {
   draw_title_screen();
   painted_terminal t(80, 25);

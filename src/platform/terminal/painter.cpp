@@ -114,7 +114,12 @@ struct painter {
   paint_buffer& out;
   int columns;  // the part of the model that the terminal shows
   int rows;
+  int cursor_sgr;  // the SGR of the colour the cursor writes in
 };
+
+// Cells in the colour the cursor writes in are painted after all others, so that the
+// terminal is left in that colour and the echo of the next key needs no SGR.
+enum class paint_pass : uint8_t { other_colours, cursor_colour };
 
 console_cell model_cell(const painter& p, int column, int row) {
   return p.model.cells[row - 1][column - 1];
@@ -236,6 +241,7 @@ void move_to(painter& p, int column, int row) {
   if (same_row_right && refill_cost(p, column, static_cast<int>(move.length)) >= 0) {
     for (int at = s.cursor_column; at < column; ++at) {
       put_glyph(p.out, glyph_of(model_cell(p, at, row)));
+      painted_cell(p, at, row) = model_cell(p, at, row);  // it shows the model's cell now
     }
   } else {
     put_piece(p.out, move);
@@ -287,10 +293,16 @@ bool erase_rest_of_row(painter& p, int column, int row) {
   return true;
 }
 
-void paint_row(painter& p, int row) {
+bool in_pass(const painter& p, console_cell cell, paint_pass pass) {
+  const bool cursor_colour =
+      !cp437_is_blank(cell.glyph) && terminal_sgr(cell.colour) == p.cursor_sgr;
+  return cursor_colour == (pass == paint_pass::cursor_colour);
+}
+
+void paint_row(painter& p, int row, paint_pass pass) {
   for (int column = 1; column <= p.columns; ++column) {
     const console_cell cell = model_cell(p, column, row);
-    if (looks_same(cell, painted_cell(p, column, row))) {
+    if (looks_same(cell, painted_cell(p, column, row)) || !in_pass(p, cell, pass)) {
       continue;
     }
     if (cp437_is_blank(cell.glyph) && erase_rest_of_row(p, column, row)) {
@@ -341,9 +353,11 @@ void terminal_paint(const console_model& model, painted_screen& painted, paint_b
     take_over_screen(painted, out);
   }
   const terminal_size visible = visible_part(painted.size);
-  painter p{model, painted, out, visible.columns, visible.rows};
-  for (int row = 1; row <= p.rows; ++row) {
-    paint_row(p, row);
+  painter p{model, painted, out, visible.columns, visible.rows, terminal_sgr(model.colour)};
+  for (const paint_pass pass : {paint_pass::other_colours, paint_pass::cursor_colour}) {
+    for (int row = 1; row <= p.rows; ++row) {
+      paint_row(p, row, pass);
+    }
   }
   move_to(p, std::min<int>(model.column, p.columns), std::min<int>(model.row, p.rows));
   for (int i = 0; i < std::min(model.beeps, bells_at_most); ++i) {
