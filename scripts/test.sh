@@ -4,6 +4,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/deps.sh"
+"$here/scripts/locales.sh"
 jobs=$(nproc)
 
 run_suite() {
