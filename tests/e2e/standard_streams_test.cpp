@@ -250,14 +250,18 @@ TEST_F(standard_streams, a_listing_to_another_terminal_gets_the_bytes_as_they_ar
   EXPECT_TRUE(ended_with(0));
 }
 
-// The bell is the one control code of a text that reaches the terminal, as a BEL.
-TEST_F(standard_streams, a_bell_in_the_text_rings_the_terminal) {
-  put_file("bell.txt", "x\ay\r\n");
+// The bell is the one control code of a text that reaches the terminal: every code 7 is
+// one BEL, none dropped, in order with the glyphs around it.
+TEST_F(standard_streams, every_bell_in_the_text_rings_the_terminal) {
+  const std::string bells(40, '\a');
+  put_file("bell.txt", "x" + bells + "y\r\n\a\r\n");
   start();
   ASSERT_TRUE(answer_names("bell.txt", ""));
   ASSERT_TRUE(at_question());
   EXPECT_TRUE(shows(1, 13, "PRINT \"xy\" "));
-  EXPECT_EQ(screen().bells(), 1);
+  EXPECT_TRUE(shows(1, 14, "PRINT \"\" "));
+  EXPECT_EQ(screen().bells(), 41);
+  EXPECT_NE(session().transcript().find("x" + bells + "y"), std::string::npos);
   session().send("n");
   EXPECT_TRUE(ended_with(0));
 }

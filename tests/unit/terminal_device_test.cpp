@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -201,6 +202,27 @@ TEST_F(terminal_device, ctrl_c_in_a_key_read_ends_with_caret_c_and_status_255) {
   EXPECT_EQ(screen.cursor().column, 1);
   EXPECT_EQ(screen.cursor().row, 2) << testing::PrintToString(child_.output);
   EXPECT_EQ(modes().c_lflag, before_.c_lflag);
+}
+
+// Every code 7 is one BEL, in order with the cells written around it, also when there
+// are more of them than the paint buffer holds: a full buffer is sent and the paint goes on.
+TEST_F(terminal_device, every_bell_rings_in_order_with_the_output) {
+  start([](int report_fd) {
+    start_console();
+    write_text("a\ab");
+    write_text(std::string(40000, '\a'));
+    write_text("c");
+    pty_report(report_fd, "ready");
+    end_program(0);
+  });
+  ASSERT_EQ(pty_next_report(child_), "ready");
+  EXPECT_EQ(pty_wait_exit(child_), 0);
+  const std::string& out = child_.output;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 40001);
+  const size_t a = out.find('a');
+  ASSERT_NE(a, std::string::npos);
+  EXPECT_EQ(out.substr(a, 3), "a\ab");
+  EXPECT_NE(out.find("b" + std::string(40000, '\a') + "c"), std::string::npos);
 }
 
 TEST_F(terminal_device, sigterm_puts_the_terminal_back_from_the_handler) {

@@ -4,8 +4,9 @@
 // Rules of this file: coordinates are 1-based (column, row), as the converter gives them;
 // the cursor always stands on a cell of the screen (the PC console wraps as soon as column
 // 80 is written, so it never waits past the edge); nothing here knows a terminal. Each
-// operation ends with one `show` of the attached device, and each write and each key read
-// ends with the test of the pending break.
+// operation ends with one `show` of the attached device, and so does each beep, so that
+// its bell comes after what was written before it; each write and each key read ends
+// with the test of the pending break.
 #include "platform/console/console.h"
 
 #include <cstdio>
@@ -95,6 +96,7 @@ bool apply_char(uint8_t c) {
   switch (c) {
     case code_beep:
       ++console.beeps;
+      show();  // the bell goes out after what was written before it
       return false;
     case code_backspace:
       if (console.column > 1) {

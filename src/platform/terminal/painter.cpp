@@ -52,8 +52,16 @@ void put_csi(move_text& out, int n, char final_byte) {
   put(out, final_byte);
 }
 
-constexpr int bells_at_most = 16;
 constexpr int sgr_default = 39;
+
+// The most that one step of a paint sends: a cell with its move (or the gap painted over
+// instead), its SGR and its glyph, or the erase of a row's end with its move. A paint
+// goes on only while the buffer has that much room left.
+constexpr size_t step_room = 32;
+
+bool has_room(const paint_buffer& out, size_t bytes) {
+  return paint_capacity - out.length >= bytes;
+}
 
 // ---- Colours ------------------------------------------------------------------------
 
@@ -299,20 +307,28 @@ bool in_pass(const painter& p, console_cell cell, paint_pass pass) {
   return cursor_colour == (pass == paint_pass::cursor_colour);
 }
 
-void paint_row(painter& p, int row, paint_pass pass) {
+// False when the buffer ran out of room before the row was done.
+bool paint_row(painter& p, int row, paint_pass pass) {
   for (int column = 1; column <= p.columns; ++column) {
     const console_cell cell = model_cell(p, column, row);
     if (looks_same(cell, painted_cell(p, column, row)) || !in_pass(p, cell, pass)) {
       continue;
     }
+    if (!has_room(p.out, step_room)) {
+      return false;
+    }
     if (cp437_is_blank(cell.glyph) && erase_rest_of_row(p, column, row)) {
-      return;
+      return true;
     }
     paint_cell(p, column, row);
   }
+  return true;
 }
 
 // An unknown screen is erased first: then only the cells that are not blank are sent.
+constexpr size_t take_over_room =
+    sequence::autowrap_off.size() + sequence::reset_graphic.size() + sequence::erase_screen.size();
+
 void take_over_screen(painted_screen& painted, paint_buffer& out) {
   put(out, sequence::autowrap_off);
   put(out, sequence::reset_graphic);
@@ -348,21 +364,34 @@ int terminal_sgr(uint8_t colour) {
   return colour < sgr_by_colour.size() ? sgr_by_colour[colour] : sgr_default;
 }
 
-void terminal_paint(const console_model& model, painted_screen& painted, paint_buffer& out) {
+bool terminal_paint(const console_model& model, painted_screen& painted, paint_buffer& out) {
   if (!painted.known) {
+    if (!has_room(out, take_over_room + step_room)) {
+      return false;
+    }
     take_over_screen(painted, out);
   }
   const terminal_size visible = visible_part(painted.size);
   painter p{model, painted, out, visible.columns, visible.rows, terminal_sgr(model.colour)};
   for (const paint_pass pass : {paint_pass::other_colours, paint_pass::cursor_colour}) {
     for (int row = 1; row <= p.rows; ++row) {
-      paint_row(p, row, pass);
+      if (!paint_row(p, row, pass)) {
+        return false;
+      }
     }
   }
-  move_to(p, std::min<int>(model.column, p.columns), std::min<int>(model.row, p.rows));
-  for (int i = 0; i < std::min(model.beeps, bells_at_most); ++i) {
-    put(out, sequence::bell);
+  if (!has_room(out, step_room)) {
+    return false;
   }
+  move_to(p, std::min<int>(model.column, p.columns), std::min<int>(model.row, p.rows));
+  return true;
+}
+
+bool terminal_paint_bells(int& pending, paint_buffer& out) {
+  while (pending > 0 && put(out, sequence::bell)) {
+    --pending;
+  }
+  return pending == 0;
 }
 
 void terminal_forget(painted_screen& painted, terminal_size size) {

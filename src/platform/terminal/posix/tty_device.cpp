@@ -1,8 +1,9 @@
 // The console device over /dev/tty: raw mode, paint pacing, key input and the restores.
 //
 // Rules of this file: every byte for the terminal comes from the painter and goes out
-// through `send`, in one write per paint; the terminal is read without blocking; what a
-// signal handler may need (the emergency restore) is built before it can be needed.
+// through `send`, in one write per paint (more only when a paint fills the buffer); the
+// terminal is read without blocking; what a signal handler may need (the emergency
+// restore) is built before it can be needed.
 #include "platform/terminal/posix/tty_device.h"
 
 #include <fcntl.h>
@@ -193,16 +194,31 @@ void take_signals() {
   }
 }
 
-// Paints every change since the last paint in one write.
+// Sends what the buffer holds, with the emergency restore rebuilt for what it paints.
+void send_buffer() {
+  prepare_emergency_restore();
+  send(terminal.out.bytes.data(), terminal.out.length);
+  clear_buffer(terminal.out);
+}
+
+// Adds every change since the last paint to the buffer, then the bells rung since, and
+// sends the buffer whenever it cannot take more.
+void paint_into_buffer() {
+  while (!terminal_paint(console, terminal.painted, terminal.out)) {
+    send_buffer();
+  }
+  while (!terminal_paint_bells(console.beeps, terminal.out)) {
+    send_buffer();
+  }
+}
+
+// Paints every change since the last paint, in one write with what the buffer held.
 void paint_now() {
   if (take_pending_resize()) {
     terminal_forget(terminal.painted, query_size());
   }
-  clear_buffer(terminal.out);
-  terminal_paint(console, terminal.painted, terminal.out);
-  console.beeps = 0;
-  prepare_emergency_restore();
-  send(terminal.out.bytes.data(), terminal.out.length);
+  paint_into_buffer();
+  send_buffer();
   terminal.paint_due = false;
   terminal.last_paint_ms = now_ms();
 }
@@ -218,12 +234,17 @@ void paint_if_due() {
 // Console operations that follow each other quickly (the frame, the prompt area, a
 // listing shown on the terminal) are painted together: a change goes out at once when
 // the last paint is a frame interval old, and in any case before the program waits for
-// a key and at every ending, so the person at the terminal never waits on a stale screen.
+// a key or on a file and at every ending, so the person at the terminal never waits on a
+// stale screen. A beep is painted into the buffer at once, after the cells written before
+// it, and goes out with the paint.
 void tty_show() {
   if (terminal.fd < 0) {
     return;
   }
   terminal.paint_due = true;
+  if (console.beeps > 0) {
+    paint_into_buffer();  // the bell goes after what was written before it, in order
+  }
   if (now_ms() - terminal.last_paint_ms >= paint_interval_ms) {
     paint_now();
   }
