@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "child_process.h"
 #include "terminal_screen.h"
 
 constexpr std::chrono::milliseconds default_deadline{10000};
@@ -37,12 +38,6 @@ struct session_options {
   // screen), else to the pty.
   std::filesystem::path stderr_file;
   std::vector<std::string> environment;  // NAME=value, added to a copy of ours
-};
-
-struct exit_result {
-  bool exited = false;  // ended by exit(): `status` holds the exit status
-  int status = -1;
-  int signal = 0;  // killed by this signal
 };
 
 class pty_session {
@@ -99,4 +94,3 @@ class pty_session {
 // and a description of the differences.
 bool same_modes(const termios& a, const termios& b);
 std::string mode_differences(const termios& expected, const termios& actual);
-std::string describe(const exit_result& result);

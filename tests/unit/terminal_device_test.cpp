@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/terminal/posix/tty_device.h"
 #include "platform/terminal/terminal_device.h"
+#include "pseudo_terminal.h"
 #include "terminal_model_dump.h"
 #include "terminal_pty.h"
 #include "terminal_screen.h"
@@ -250,13 +250,10 @@ TEST_F(terminal_device, a_resize_repaints_what_fits) {
   ASSERT_EQ(pty_next_report(child_), "ready");
   pty_read_for(child_, 100);
   terminal_screen screen(40, 12);
-  winsize size{};
-  size.ws_col = 40;
-  size.ws_row = 12;
-  ioctl(child_.master, TIOCSWINSZ, &size);
+  resize_pseudo_terminal(child_.master, 40, 12);
   EXPECT_EQ(pty_next_report(child_), std::to_string(key_none));
   pty_read_for(child_, 100);
-  screen.feed(child_.output);  // the repaint erases whatever came before_ it
+  screen.feed(child_.output);  // the repaint erases whatever came before it
   draw_sample();
   std::string wanted = model_text_dump(console, 40, 12);
   EXPECT_EQ(screen.text_dump(), wanted);

@@ -18,22 +18,16 @@ void (*emergency_restore_step)() = nullptr;
 void (*file_wait_step)() = nullptr;
 bool console_closed = false;
 
-void put_chars(report_text& out, std::string_view chars) {
-  for (const char c : chars) {
-    out.bytes[static_cast<size_t>(out.length++)] = c;
-  }
-}
-
 void put_hex(report_text& out, uint16_t value) {
   static constexpr std::string_view hex = "0123456789ABCDEF";
   for (int shift = 12; shift >= 0; shift -= 4) {
-    out.bytes[static_cast<size_t>(out.length++)] = hex[(value >> shift) & 0xF];
+    put(out, hex[(value >> shift) & 0xF]);
   }
 }
 
 void write_report(int number, code_place place) {
   const report_text report = format_report(number, place);
-  write_standard_output(report.bytes.data(), report.length);
+  write_standard_output(report.view());
 }
 
 // Every ending: the console's last write, the terminal put back, the hooks put back.
@@ -54,16 +48,15 @@ void close_down(bool report_follows) {
 
 report_text format_report(int number, code_place place) {
   report_text out;
-  put_chars(out, "Runtime error ");
-  const char digits[] = {static_cast<char>('0' + (number / 100) % 10),
-                         static_cast<char>('0' + (number / 10) % 10),
-                         static_cast<char>('0' + number % 10)};
-  put_chars(out, {digits, sizeof digits});
-  put_chars(out, " at ");
+  put(out, "Runtime error ");
+  for (const int unit : {100, 10, 1}) {
+    put(out, static_cast<char>('0' + (number / unit) % 10));  // three digits, zeros kept
+  }
+  put(out, " at ");
   put_hex(out, place.segment);
-  put_chars(out, ":");
+  put(out, ':');
   put_hex(out, place.offset);
-  put_chars(out, ".\r\n");
+  put(out, ".\r\n");
   return out;
 }
 

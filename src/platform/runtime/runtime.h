@@ -19,6 +19,9 @@ struct code_place {
   uint16_t offset;
 };
 
+// The place that a division by zero reports: the fault is the processor's, at no check.
+constexpr code_place division_by_zero_place = {0x0340, 0x0013};
+
 // Takes over the signal hooks: SIGINT sets the pending break, SIGTERM/SIGHUP/SIGQUIT put
 // the terminal back and end with 128 + the signal, SIGFPE is run-time error 200, SIGPIPE
 // is ignored so that a closed pipe is a failed write.

@@ -388,7 +388,8 @@ bool terminal_paint(const console_model& model, painted_screen& painted, paint_b
 }
 
 bool terminal_paint_bells(int& pending, paint_buffer& out) {
-  while (pending > 0 && put(out, sequence::bell)) {
+  while (pending > 0 && has_room(out, 1)) {
+    put(out, sequence::bell);
     --pending;
   }
   return pending == 0;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/base/error_numbers.h"
+#include "platform/base/utf8.h"
 #include "platform/files/posix/posix_files.h"
 #include "platform/runtime/runtime.h"
 
@@ -20,19 +21,10 @@ search_record search_result;
 
 namespace {
 
-// The length of the UTF-8 character that starts with `lead` (a stray byte counts as one).
-int character_length(unsigned char lead) {
-  if (lead >= 0xF0) {
-    return 4;
-  }
-  if (lead >= 0xE0) {
-    return 3;
-  }
-  return lead >= 0xC0 ? 2 : 1;
-}
-
+// The bytes of the UTF-8 character at `text` (a stray byte counts as one), never past
+// the end of the text.
 int next_character(const char* text) {
-  const int length = character_length(static_cast<unsigned char>(*text));
+  const int length = utf8_announced_length(static_cast<uint8_t>(*text));
   int n = 1;
   while (n < length && text[n] != '\0') {
     ++n;

@@ -196,6 +196,12 @@ void take_signals() {
 
 // Sends what the buffer holds, with the emergency restore rebuilt for what it paints.
 void send_buffer() {
+  if (terminal.out.overflowed) {
+    // Not reachable (a paint stops while the buffer still has room for its next step),
+    // but a cut paint must not leave the painter believing the terminal shows the model:
+    // the next paint starts afresh.
+    terminal_forget(terminal.painted, terminal.painted.size);
+  }
   prepare_emergency_restore();
   send(terminal.out.bytes.data(), terminal.out.length);
   clear_buffer(terminal.out);
