@@ -22,6 +22,9 @@ inline constexpr screen_position source_echo{36, 9};
 inline constexpr screen_position listing_echo{38, 10};
 inline constexpr screen_position continue_key{48, 13};
 inline constexpr screen_position question_key{49, 12};
+// Where an ending other than the break and the report leaves the terminal's cursor after
+// the title screen, so that the shell's prompt starts on a free line: column 1 of row 25.
+inline constexpr screen_position handed_back{1, 25};
 
 // Double-line frame glyphs as a terminal shows them.
 inline constexpr char32_t frame_top_left = U'\u2554';

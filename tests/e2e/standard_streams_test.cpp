@@ -203,7 +203,7 @@ TEST_P(listing_on_the_console, shows_glyphs_not_escape_sequences) {
   EXPECT_EQ(session().transcript().find("\x1b]"), std::string::npos) << "a title was set";
   session().send("n");
   ASSERT_TRUE(ended_with(0));
-  EXPECT_TRUE(cursor_at(question_key));
+  EXPECT_TRUE(cursor_at(handed_back));
 }
 
 INSTANTIATE_TEST_SUITE_P(names, listing_on_the_console,

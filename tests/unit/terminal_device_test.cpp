@@ -233,8 +233,9 @@ TEST_F(terminal_device, sigterm_puts_the_terminal_back_from_the_handler) {
   EXPECT_EQ(modes().c_lflag, before_.c_lflag);
   terminal_screen screen(80, 25);
   screen.feed(child_.output);
-  EXPECT_EQ(screen.cursor().column, 10);
-  EXPECT_EQ(screen.cursor().row, 5);
+  // Handed back below the last row that shows anything (row 20), at column 1.
+  EXPECT_EQ(screen.cursor().column, 1);
+  EXPECT_EQ(screen.cursor().row, 21);
   EXPECT_TRUE(child_.output.ends_with("\x1b[?7h")) << testing::PrintToString(child_.output);
 }
 
@@ -286,9 +287,9 @@ TEST_F(terminal_device, restoring_twice_hands_back_once) {
   start([](int report_fd) {
     start_console();
     write_text("x");
-    tty_restore();
-    tty_restore();
-    tty_emergency_restore();
+    tty_restore(ending_cursor::below_contents);
+    tty_restore(ending_cursor::at_cursor);
+    tty_emergency_restore(ending_cursor::below_contents);
     pty_report(report_fd, "restored");
   });
   ASSERT_EQ(pty_next_report(child_), "restored");

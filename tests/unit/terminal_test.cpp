@@ -492,7 +492,7 @@ TEST(terminal_restore, leaves_the_cursor_at_the_console_cursor_with_modes_back) 
   painted_terminal t(80, 25);
   t.show();
   restore_buffer back;
-  terminal_paint_restore(console, t.painted, back);
+  terminal_paint_restore(console, t.painted, hand_back_place::at_cursor, back);
   t.screen.feed(std::string(back.view()));
   EXPECT_EQ(t.screen.cursor().column, 36);
   EXPECT_EQ(t.screen.cursor().row, 9);
@@ -510,17 +510,76 @@ TEST(terminal_restore, clips_the_cursor_to_a_small_terminal) {
   painted_terminal t(40, 12);
   t.show();
   restore_buffer back;
-  terminal_paint_restore(console, t.painted, back);
+  terminal_paint_restore(console, t.painted, hand_back_place::at_cursor, back);
   t.screen.feed(std::string(back.view()));
   EXPECT_EQ(t.screen.cursor().column, 40);
   EXPECT_EQ(t.screen.cursor().row, 12);
 }
 
+// Every other ending hands the terminal back at column 1 of the row below the last row
+// that shows anything, with one line feed when that row is past the terminal's last.
+struct hand_back_case {
+  const char* label;
+  int columns;
+  int rows;
+  int last_row;  // the model's last row that holds anything; 0 for a blank screen
+  screen_position cursor;
+  int scrolled;
+};
+
+void PrintTo(const hand_back_case& c, std::ostream* out) {
+  *out << c.label;
+}
+
+class hand_back_below : public testing::TestWithParam<hand_back_case> {};
+
+TEST_P(hand_back_below, puts_the_cursor_on_a_free_line_and_changes_no_cell) {
+  const hand_back_case& c = GetParam();
+  console_reset();
+  if (c.last_row > 0) {
+    move_cursor(1, 1);
+    write_text("first row");
+    move_cursor(5, static_cast<uint8_t>(c.last_row));
+    write_text("last row");
+  }
+  move_cursor(49, 12);
+  painted_terminal t(c.columns, c.rows);
+  t.show();
+  const std::string before = t.screen.text_dump();
+  restore_buffer back;
+  terminal_paint_restore(console, t.painted, hand_back_place::below_contents, back);
+  t.screen.feed(std::string(back.view()));
+  EXPECT_EQ(t.screen.cursor(), c.cursor);
+  EXPECT_EQ(t.screen.scrolled_rows(), c.scrolled);
+  // Only the line feed moves the rows up; no cell is written.
+  const std::string after = t.screen.text_dump();
+  const size_t row_bytes = static_cast<size_t>(c.columns) + 1;
+  EXPECT_EQ(after.substr(0, after.size() - row_bytes * static_cast<size_t>(c.scrolled)),
+            before.substr(row_bytes * static_cast<size_t>(c.scrolled)));
+}
+
+const hand_back_case hand_back_cases[] = {
+    {"title_screen_80x25", 80, 25, 24, {1, 25}, 0},
+    {"title_screen_80x24", 80, 24, 24, {1, 24}, 1},
+    {"title_screen_on_a_taller_terminal", 100, 30, 24, {1, 25}, 0},
+    {"row_25_used", 80, 25, 25, {1, 25}, 1},
+    {"row_25_used_on_a_taller_terminal", 80, 30, 25, {1, 26}, 0},
+    {"short_contents", 80, 25, 12, {1, 13}, 0},
+    {"a_blank_screen", 80, 25, 0, {1, 1}, 0},
+    {"contents_to_the_end_of_a_small_terminal", 40, 12, 12, {1, 12}, 1},
+    {"contents_it_cannot_show_do_not_count", 40, 12, 20, {1, 2}, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(cases, hand_back_below, testing::ValuesIn(hand_back_cases),
+                         [](const testing::TestParamInfo<hand_back_case>& info) {
+                           return std::string(info.param.label);
+                         });
+
 TEST(terminal_restore, sends_nothing_when_nothing_was_painted) {
   console_reset();
   painted_screen painted;
   restore_buffer out;
-  terminal_paint_restore(console, painted, out);
+  terminal_paint_restore(console, painted, hand_back_place::below_contents, out);
   EXPECT_EQ(out.length, 0U);
 }
 

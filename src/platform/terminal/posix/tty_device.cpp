@@ -28,14 +28,18 @@
 #include "platform/runtime/runtime.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/painter.h"
+#include "platform/terminal/posix/locale_charset.h"
 #include "platform/terminal/terminal_device.h"
 
 namespace {
 
-// The bytes that the emergency restore writes, rebuilt before each paint goes out so that
-// a signal handler never builds anything. Two copies: the handler reads the one that
-// `emergency_current` names while the other is rebuilt.
 constexpr long long paint_interval_ms = 20;  // a frame of a fast-moving screen
+
+// The bytes that the emergency restore writes, one for each place the cursor can be left
+// (the report that SIGFPE writes keeps it at the cursor), rebuilt before each paint goes
+// out so that a signal handler never builds anything. Two copies: the handler reads the
+// one that `emergency_current` names while the other is rebuilt.
+using emergency_bytes = std::array<restore_buffer, 2>;  // by hand_back_place
 
 struct terminal_state {
   int fd = -1;
@@ -51,8 +55,9 @@ struct terminal_state {
   long long last_tick_ms = 0;  // when the decoder last heard of the time
   bool paint_due = false;      // the model changed since the last paint
   long long last_paint_ms = -paint_interval_ms;
-  std::array<restore_buffer, 2> emergency{};
+  std::array<emergency_bytes, 2> emergency{};
   volatile sig_atomic_t emergency_current = 0;
+  terminal_charset charset;  // the locale's 8-bit set, when it is one
 };
 
 terminal_state terminal;
@@ -98,11 +103,20 @@ void send(const char* bytes, size_t length) {
   }
 }
 
+hand_back_place place_of(ending_cursor cursor) {
+  return cursor == ending_cursor::at_cursor ? hand_back_place::at_cursor
+                                            : hand_back_place::below_contents;
+}
+
 void prepare_emergency_restore() {
   const int next = 1 - terminal.emergency_current;
-  restore_buffer& bytes = terminal.emergency[static_cast<size_t>(next)];
-  clear_buffer(bytes);
-  terminal_paint_emergency_restore(console, terminal.painted, bytes);
+  emergency_bytes& bytes = terminal.emergency[static_cast<size_t>(next)];
+  for (const hand_back_place place :
+       {hand_back_place::at_cursor, hand_back_place::below_contents}) {
+    restore_buffer& out = bytes[static_cast<size_t>(place)];
+    clear_buffer(out);
+    terminal_paint_emergency_restore(console, terminal.painted, place, out);
+  }
   terminal.emergency_current = next;
 }
 
@@ -317,30 +331,43 @@ bool tty_is_console_fd(int fd) {
   return group >= 0 && group == tcgetpgrp(terminal.fd);
 }
 
-void tty_restore() {
+void tty_restore(ending_cursor cursor) {
   if (terminal.raw == 0) {
     return;
   }
   paint_if_due();
   restore_buffer bytes;
-  terminal_paint_restore(console, terminal.painted, bytes);
+  terminal_paint_restore(console, terminal.painted, place_of(cursor), bytes);
   send(bytes.bytes.data(), bytes.length);
   tcsetattr(terminal.fd, TCSADRAIN, &terminal.original);
   terminal.raw = 0;
 }
 
 // Inside a signal handler: only write, poll and tcsetattr on bytes built beforehand.
-void tty_emergency_restore() {
+void tty_emergency_restore(ending_cursor cursor) {
   if (terminal.raw == 0) {
     return;
   }
-  const restore_buffer& bytes = terminal.emergency[static_cast<size_t>(terminal.emergency_current)];
+  const restore_buffer& bytes = terminal.emergency[static_cast<size_t>(terminal.emergency_current)]
+                                                  [static_cast<size_t>(place_of(cursor))];
   if (!terminal.lost) {
     write_all(terminal.fd, bytes.bytes.data(), bytes.length, 500);
   }
   tcsetattr(terminal.fd, TCSANOW, &terminal.original);
   terminal.raw = 0;
 }
+
+namespace {
+
+// What the terminal can show, learnt from the locale: its character set, for the painter
+// and for the keys.
+void learn_character_set() {
+  const terminal_charset& charset = locale_charset(terminal.charset);
+  terminal.painted.charset = &charset;
+  key_decoder_use_charset(terminal.decoder, charset);
+}
+
+}  // namespace
 
 void terminal_device_startup() {
   static const console_device device = {tty_show, tty_wait_key, tty_discard_input};
@@ -352,6 +379,7 @@ void terminal_device_startup() {
   }
   runtime_on_ending(console_close, tty_restore, tty_emergency_restore);
   runtime_on_file_wait(tty_flush);
+  learn_character_set();
   terminal_forget(terminal.painted, query_size());
   terminal.raw = 1;
   const termios raw = raw_mode(terminal.original);

@@ -4,6 +4,8 @@
 // what the device's own tests call.
 #pragma once
 
+#include "platform/runtime/runtime.h"
+
 // Shows the console's changes; quick runs of them are painted together.
 void tty_show();
 
@@ -23,5 +25,5 @@ bool tty_is_console_fd(int fd);
 
 // Every ending: the terminal's modes, colours and cursor put back; the screen is kept.
 // Both may run more than once; the emergency form is safe inside a signal handler.
-void tty_restore();
-void tty_emergency_restore();
+void tty_restore(ending_cursor cursor);
+void tty_emergency_restore(ending_cursor cursor);
