@@ -1,6 +1,6 @@
 // Figures for the terminal's painter: the bytes of the title screen against the fewest
-// that could paint it, the bytes of an echoed key, the time of a full repaint, the peak
-// memory. It prints; it tests nothing.
+// that could paint it, the bytes of the first screen and of the echoed keys after it, the
+// time of a full repaint, the peak memory. It prints; it tests nothing.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -18,31 +18,38 @@
 
 namespace {
 
-// A console device that paints into memory and types from a script.
+// A console device that paints into memory and types from a script. It paints after
+// every console operation, or, paced as the program paints a quick run of operations,
+// once before each key wait.
 struct bench_device_state {
   painted_screen painted;
   paint_buffer out;
+  bool paint_each_operation = true;
+  bool due = false;  // paced: the model changed since the last paint
   long shows = 0;
   long bytes = 0;
   std::array<int, 8> script{};
   int script_length = 0;
   int script_next = 0;
-  int echoed_key = key_none;  // the key whose echo the next show paints
-  std::array<long, 8> echo_bytes{};
+  std::array<long, 8> bytes_before_key{};  // paced: the paint before each key wait
 };
 
 bench_device_state bench;
 
-void bench_show() {
-  bench.out.length = 0;
+void bench_paint() {
+  clear_buffer(bench.out);
   terminal_paint(console, bench.painted, bench.out);
   console.beeps = 0;
   ++bench.shows;
   bench.bytes += static_cast<long>(bench.out.length);
-  if (bench.echoed_key != key_none) {
-    bench.echo_bytes[static_cast<size_t>(bench.script_next - 1)] =
-        static_cast<long>(bench.out.length);
-    bench.echoed_key = key_none;
+  bench.due = false;
+}
+
+void bench_show() {
+  if (bench.paint_each_operation) {
+    bench_paint();
+  } else {
+    bench.due = true;
   }
 }
 
@@ -51,8 +58,12 @@ int bench_wait_key() {
     std::fputs("console_bench: the key script ran out\n", stderr);
     std::exit(1);
   }
-  bench.echoed_key = bench.script[static_cast<size_t>(bench.script_next++)];
-  return bench.echoed_key;
+  if (bench.due) {
+    bench_paint();
+    bench.bytes_before_key[static_cast<size_t>(bench.script_next)] =
+        static_cast<long>(bench.out.length);
+  }
+  return bench.script[static_cast<size_t>(bench.script_next++)];
 }
 
 void bench_discard_input() {}
@@ -174,8 +185,14 @@ int main() {
   const long bound = fewest_bytes(console);
   const double repaint_us = full_repaint_microseconds(console);
 
+  // The dialogue as the program paints it: the first screen, up to the cursor at the
+  // first prompt, in the paint before the first key wait, then one echo before each key.
+  console_reset();
+  terminal_forget(bench.painted, {});
+  bench.paint_each_operation = false;
   bench.script = {'a', 0x82, 0xC9, key_enter, 'b', key_enter};
   bench.script_length = 6;
+  show_title_screen();
   name_text source;
   name_text listing;
   ask_file_names(source, listing);
@@ -187,9 +204,10 @@ int main() {
               bound,
               100.0 * (static_cast<double>(one_paint.length) - static_cast<double>(bound)) /
                   static_cast<double>(bound));
-  std::printf("echoed key 'a':                         %ld bytes\n", bench.echo_bytes[0]);
-  std::printf("echoed key 0x82 (e acute):              %ld bytes\n", bench.echo_bytes[1]);
-  std::printf("echoed key 0xC9 (box corner):           %ld bytes\n", bench.echo_bytes[2]);
+  std::printf("first screen, up to the first prompt:   %ld bytes\n", bench.bytes_before_key[0]);
+  std::printf("first echoed key 'a':                   %ld bytes\n", bench.bytes_before_key[1]);
+  std::printf("echoed key 0x82 (e acute):              %ld bytes\n", bench.bytes_before_key[2]);
+  std::printf("echoed key 0xC9 (box corner):           %ld bytes\n", bench.bytes_before_key[3]);
   std::printf("full repaint of the title screen:       %.2f us\n", repaint_us);
   std::printf("peak resident set:                      %ld KiB\n", peak_rss_kib());
   return 0;

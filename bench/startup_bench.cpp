@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -20,9 +21,20 @@ namespace {
 using bench_clock = std::chrono::steady_clock;
 
 // The prompt's text (its trailing blank is a cell the painter need not send), and the
-// cursor placed after it, which ends the paint that comes before the first key wait.
+// ways the cursor gets on to column 36 after it (the blank sent again, or a move), one of
+// which ends the paint that comes before the first key wait.
 const std::string first_prompt = "Input filename of text file:";
-const std::string cursor_at_prompt = "\x1b[9;36H";
+const std::array<std::string, 3> to_the_prompt_end = {" ", "\x1b[C", "\x1b[9;36H"};
+
+bool ends_at_the_prompt(const std::string& transcript) {
+  const size_t at = transcript.rfind(first_prompt);
+  if (at == std::string::npos) {
+    return false;
+  }
+  const std::string rest = transcript.substr(at + first_prompt.size());
+  return std::find(to_the_prompt_end.begin(), to_the_prompt_end.end(), rest) !=
+         to_the_prompt_end.end();
+}
 
 struct run_result {
   double milliseconds = 0;
@@ -100,10 +112,7 @@ int main(int argc, char** argv) {
   }
   const std::string basify = BASIFY_PATH;
   const auto prompt_arrived = [](const std::string& transcript) {
-    return transcript.find(first_prompt) != std::string::npos &&
-           transcript.size() >= cursor_at_prompt.size() &&
-           transcript.compare(transcript.size() - cursor_at_prompt.size(), std::string::npos,
-                              cursor_at_prompt) == 0;
+    return ends_at_the_prompt(transcript);
   };
   const run_result sample = time_child({basify}, prompt_arrived);
   if (!prompt_arrived(sample.transcript)) {

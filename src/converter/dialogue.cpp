@@ -5,9 +5,9 @@
 #include <array>
 #include <string_view>
 
-#include "check_places.h"
 #include "converter/listing_writer.h"
 #include "converter/source_reader.h"
+#include "places/check_places.h"
 #include "platform/base/error_numbers.h"
 #include "platform/console/console.h"
 #include "platform/files/directory.h"
@@ -23,13 +23,15 @@ constexpr uint8_t prompt_column = 7;
 struct title_line {
   uint8_t row;
   std::string_view text;
+  check_site site;
 };
 
 constexpr std::array<title_line, 4> title_lines = {{
-    {2, "basify " BASIFY_VERSION " - text to BASIC converter"},
-    {3, "by the basify project"},
-    {4, "Writes a BASIC program that prints your text one page at a time."},
-    {5, "Press Ctrl-C at any time to leave."},
+    {2, "basify " BASIFY_VERSION " - text to BASIC converter", check_site::title_line_1},
+    {3, "by the basify project", check_site::title_line_2},
+    {4, "Writes a BASIC program that prints your text one page at a time.",
+     check_site::title_line_3},
+    {5, "Press Ctrl-C at any time to leave.", check_site::title_line_4},
 }};
 
 // The cells blanked before the prompts, in this order; no run reaches the frame.
@@ -96,7 +98,7 @@ void show_title_screen() {
   set_text_colour(title_colour);
   io_check(check_site::title_colour);
   for (const title_line& line : title_lines) {
-    show_at(centred_column(line.text), line.row, line.text, check_site::title_line);
+    show_at(centred_column(line.text), line.row, line.text, line.site);
   }
 }
 

@@ -1,8 +1,8 @@
 // The source reader: the text file's lines into the tables, each with its PRINT statement.
 #include "converter/source_reader.h"
 
-#include "check_places.h"
 #include "converter/line_tables.h"
+#include "places/check_places.h"
 #include "platform/files/text_file.h"
 
 namespace {

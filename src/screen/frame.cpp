@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "check_places.h"
+#include "places/check_places.h"
 #include "platform/console/console.h"
 
 namespace {
@@ -37,18 +37,27 @@ void write_checked(uint8_t c, check_site site) {
   io_check(site);
 }
 
+// One edge's characters, and the check of each of its three writes.
+struct edge {
+  uint8_t left_corner;
+  uint8_t right_corner;
+  uint8_t horizontal;
+  check_site left_site;
+  check_site line_site;
+  check_site right_site;
+};
+
 // The corner at `left`, the horizontals running on after it, and the corner at `right`
 // written over the last of them.
-void draw_edge(int16_t left, int16_t right, int16_t row, uint8_t left_corner, uint8_t right_corner,
-               uint8_t horizontal, check_site site) {
+void draw_edge(int16_t left, int16_t right, int16_t row, const edge& chars) {
   move_to(left, row);
-  write_checked(left_corner, site);
+  write_checked(chars.left_corner, chars.left_site);
   const auto last = static_cast<int16_t>(right - 1);
   for (int32_t column = left; column <= last; ++column) {
-    write_checked(horizontal, site);
+    write_checked(chars.horizontal, chars.line_site);
   }
   move_to(right, row);
-  write_checked(right_corner, site);
+  write_checked(chars.right_corner, chars.right_site);
 }
 
 void draw_sides(int16_t left, int16_t right, int16_t top, int16_t bottom, uint8_t vertical) {
@@ -56,9 +65,9 @@ void draw_sides(int16_t left, int16_t right, int16_t top, int16_t bottom, uint8_
   const auto last = static_cast<int16_t>(bottom - 1);
   for (int32_t row = first; row <= last; ++row) {
     move_to(left, static_cast<int16_t>(row));
-    write_checked(vertical, check_site::frame_side);
+    write_checked(vertical, check_site::frame_left_side);
     move_to(right, static_cast<int16_t>(row));
-    write_checked(vertical, check_site::frame_side);
+    write_checked(vertical, check_site::frame_right_side);
   }
 }
 
@@ -70,9 +79,11 @@ void draw_frame(int16_t left, int16_t right, int16_t top, int16_t bottom, int16_
     return;
   }
   const frame_style& chars = frame_styles[static_cast<size_t>(style - 1)];
-  draw_edge(left, right, top, chars.top_left, chars.top_right, chars.horizontal,
-            check_site::frame_top_edge);
-  draw_edge(left, right, bottom, chars.bottom_left, chars.bottom_right, chars.horizontal,
-            check_site::frame_bottom_edge);
+  draw_edge(left, right, top,
+            {chars.top_left, chars.top_right, chars.horizontal, check_site::frame_top_left,
+             check_site::frame_top_line, check_site::frame_top_right});
+  draw_edge(left, right, bottom,
+            {chars.bottom_left, chars.bottom_right, chars.horizontal, check_site::frame_bottom_left,
+             check_site::frame_bottom_line, check_site::frame_bottom_right});
   draw_sides(left, right, top, bottom, chars.vertical);
 }

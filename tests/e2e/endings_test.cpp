@@ -3,13 +3,11 @@
 // terminal back.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "basify_session.h"
 
@@ -248,9 +246,7 @@ TEST(without_a_terminal, basify_says_so_on_standard_error) {
   temp_folder folder;
   const fs::path errors = folder.path() / "stderr.txt";
   const fs::path output = folder.path() / "stdout.txt";
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
+  const pid_t pid = fork_child([&] {
     setsid();  // no controlling terminal: /dev/tty cannot be opened
     const int in = open("/dev/null", O_RDONLY);
     const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -260,21 +256,11 @@ TEST(without_a_terminal, basify_says_so_on_standard_error) {
     dup2(err, STDERR_FILENO);
     execl(BASIFY_PROGRAM, BASIFY_PROGRAM, static_cast<char*>(nullptr));
     _exit(127);
-  }
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + default_deadline;
-  pid_t done = 0;
-  while ((done = waitpid(pid, &status, WNOHANG)) == 0 &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // polling for the end only
-  }
-  if (done == 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    FAIL() << "basify did not end without a terminal";
-  }
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_NE(WEXITSTATUS(status), 0);
+  });
+  ASSERT_GE(pid, 0);
+  const exit_result result = wait_for_child(pid, default_deadline);
+  ASSERT_TRUE(result.exited) << "basify did not end without a terminal: " << describe(result);
+  EXPECT_NE(result.status, 0);
   const std::string message = read_bytes(errors);
   ASSERT_FALSE(message.empty());
   EXPECT_EQ(message.back(), '\n');

@@ -404,6 +404,60 @@ TEST_F(read_only_disk, listing_ends_with_error_150) {
   EXPECT_EQ(file("locked/old.bas"), "kept\r\n");
 }
 
+// Two lines of the trailer that fail report places of their own. The one-page disk takes
+// the listing's first 4096 bytes; the block that ends at byte 4224 is the first refused,
+// and the line it ends in is the one whose check fails. Sources of 41 and of 40 lines
+// put that byte in the trailer's second line (PRINT "press any key to end...") and in its
+// fourth (END).
+struct trailer_line_case {
+  const char* label;
+  int long_lines;  // 92 bytes each: statements of 102 bytes with their line end
+  int last_width;  // one more line, to put byte 4224 where the case wants it
+  const char* place;
+};
+
+void PrintTo(const trailer_line_case& c, std::ostream* out) {
+  *out << c.label;
+}
+
+class full_disk_in_the_trailer : public basify_test,
+                                 public testing::WithParamInterface<trailer_line_case> {
+ protected:
+  private_tmpfs disk_;
+};
+
+TEST_P(full_disk_in_the_trailer, names_the_line_that_failed) {
+  const trailer_line_case& c = GetParam();
+  if (sysconf(_SC_PAGESIZE) != 4096) {
+    GTEST_SKIP() << "the case is worked out for a file system of 4096-byte pages";
+  }
+  const std::string why = disk_.mount_at(work() / "full", "size=4k,mode=0777");
+  if (!why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  std::string source;
+  for (int i = 0; i < c.long_lines; ++i) {
+    source += std::string(92, 'x') + "\r\n";
+  }
+  source += std::string(static_cast<size_t>(c.last_width), 'y') + "\r\n";
+  put_file("notes.txt", source);
+  start();
+  ASSERT_TRUE(answer_names("notes.txt", "full/notes.bas"));
+  ASSERT_TRUE(ended_with(101));
+  const int row = report_row(screen());
+  ASSERT_NE(row, 0) << dump();
+  EXPECT_EQ(screen().text(1, row, report_length),
+            std::string("Runtime error 101 at ") + c.place + ".");
+  EXPECT_EQ(file("full/notes.bas").size(), 4096U);
+}
+
+INSTANTIATE_TEST_SUITE_P(faults, full_disk_in_the_trailer,
+                         testing::Values(trailer_line_case{"second_line", 40, 22, "02B9:0100"},
+                                         trailer_line_case{"fourth_line", 39, 86, "02B9:0112"}),
+                         [](const testing::TestParamInfo<trailer_line_case>& info) {
+                           return std::string(info.param.label);
+                         });
+
 // --- A terminal too small, then grown -----------------------------------------------
 
 using small_terminal = basify_test;

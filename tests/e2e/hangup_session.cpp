@@ -3,14 +3,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#if defined(__APPLE__)
-#include <util.h>
-#else
-#include <pty.h>
-#endif
 
 #include <array>
 #include <cerrno>
@@ -19,7 +13,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "child_process.h"
 #include "forked_child.h"
+#include "pseudo_terminal.h"
 
 namespace {
 
@@ -55,13 +51,12 @@ void write_int(int fd, int value) {
 // it ended.
 [[noreturn]] void child_hold_session(const char* program, char* const* environment, int report) {
   signal(SIGHUP, SIG_IGN);
-  const pid_t basify = fork();
-  if (basify < 0) {
-    child_fail("fork");
-  }
-  if (basify == 0) {
+  const pid_t basify = fork_child([&] {
     close(report);
     child_exec(program, environment);
+  });
+  if (basify < 0) {
+    child_fail("fork");
   }
   write_int(report, basify);
   int status = 0;
@@ -69,17 +64,6 @@ void write_int(int fd, int value) {
   }
   write_int(report, status);
   _exit(0);
-}
-
-exit_result result_of(int status) {
-  exit_result result;
-  if (WIFEXITED(status)) {
-    result.exited = true;
-    result.status = WEXITSTATUS(status);
-  } else if (WIFSIGNALED(status)) {
-    result.signal = WTERMSIG(status);
-  }
-  return result;
 }
 
 bool read_int(int fd, int& value, clock_type::time_point end) {
@@ -97,13 +81,9 @@ bool read_int(int fd, int& value, clock_type::time_point end) {
 hangup_session::hangup_session(const std::string& program, const std::filesystem::path& folder,
                                const std::filesystem::path& stderr_file, terminal_holder holder)
     : holder_(holder) {
-  winsize size{};
-  size.ws_col = 80;
-  size.ws_row = 25;
-  int slave = -1;
-  if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) {
-    throw std::runtime_error(std::string("openpty: ") + strerror(errno));
-  }
+  const pseudo_terminal pair = open_pseudo_terminal(80, 25);
+  master_ = pair.master;
+  const int slave = pair.slave;
   std::array<int, 2> report{-1, -1};
   if (holder_ == terminal_holder::other_process && pipe(report.data()) != 0) {
     throw std::runtime_error(std::string("pipe: ") + strerror(errno));
@@ -113,11 +93,7 @@ hangup_session::hangup_session(const std::string& program, const std::filesystem
   const std::string folder_text = folder.string();
   const std::string errors_text = stderr_file.string();
 
-  child_ = fork();
-  if (child_ < 0) {
-    throw std::runtime_error(std::string("fork: ") + strerror(errno));
-  }
-  if (child_ == 0) {
+  child_ = fork_child([&] {
     close(master_);
     child_settle(slave, folder_text.c_str(), errors_text.c_str());
     if (holder_ == terminal_holder::basify) {
@@ -125,6 +101,9 @@ hangup_session::hangup_session(const std::string& program, const std::filesystem
     }
     close(report[0]);
     child_hold_session(program.c_str(), environment.data(), report[1]);
+  });
+  if (child_ < 0) {
+    throw std::runtime_error(std::string("fork: ") + strerror(errno));
   }
   close(slave);  // only the program holds the terminal now
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -203,7 +182,7 @@ exit_result hangup_session::wait_for_end(std::chrono::milliseconds deadline) {
   if (holder_ == terminal_holder::other_process) {
     int status = 0;
     if (read_int(status_pipe_, status, end)) {
-      result = result_of(status);
+      result = exit_result_of(status);
       program_ = -1;
     }
     return result;
@@ -214,7 +193,7 @@ exit_result hangup_session::wait_for_end(std::chrono::milliseconds deadline) {
     if (done == child_) {
       child_ = -1;
       program_ = -1;
-      return result_of(status);
+      return exit_result_of(status);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(poll_slice_ms));
   }

@@ -3,14 +3,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#if defined(__APPLE__)
-#include <util.h>
-#else
-#include <pty.h>
-#endif
 
 #include <algorithm>
 #include <array>
@@ -20,7 +14,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "child_process.h"
 #include "forked_child.h"
+#include "pseudo_terminal.h"
 
 extern char** environ;
 
@@ -121,12 +117,9 @@ pty_session::~pty_session() {
 }
 
 void pty_session::start(const session_options& options) {
-  winsize size{};
-  size.ws_col = static_cast<unsigned short>(options.columns);
-  size.ws_row = static_cast<unsigned short>(options.rows);
-  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
-    throw std::runtime_error(std::string("openpty: ") + strerror(errno));
-  }
+  const pseudo_terminal pair = open_pseudo_terminal(options.columns, options.rows);
+  master_ = pair.master;
+  slave_ = pair.slave;
   tcgetattr(slave_, &modes_before_);
   screen_ = std::make_unique<terminal_screen>(options.columns, options.rows, options.utf8);
   if (options.emulator_answers) {
@@ -142,11 +135,7 @@ void pty_session::start(const session_options& options) {
   const std::string out_file = options.stdout_file.string();
   const std::string err_file = options.stderr_file.string();
 
-  pid_ = fork();
-  if (pid_ < 0) {
-    throw std::runtime_error(std::string("fork: ") + strerror(errno));
-  }
-  if (pid_ == 0) {
+  pid_ = fork_child([&] {
     close(master_);
     child_take_terminal(slave_);
     dup2(STDOUT_FILENO, STDERR_FILENO);
@@ -160,6 +149,9 @@ void pty_session::start(const session_options& options) {
     child_default_signals();
     execve(argv[0], argv.data(), envp.data());
     child_fail(argv[0]);
+  });
+  if (pid_ < 0) {
+    throw std::runtime_error(std::string("fork: ") + strerror(errno));
   }
   for (const int handed_over : {options.stdin_fd, options.stdout_fd}) {
     if (handed_over >= 0) {
@@ -171,16 +163,18 @@ void pty_session::start(const session_options& options) {
   fcntl(slave_, F_SETFD, FD_CLOEXEC);
 }
 
+std::string pty_session::terminal_name() const {
+  const char* name = ttyname(slave_);
+  return name != nullptr ? name : "";
+}
+
 void pty_session::send(std::string_view keys) {
   write_all(master_, keys);
 }
 
 void pty_session::resize(int columns, int rows) {
   screen_->resize(columns, rows);
-  winsize size{};
-  size.ws_col = static_cast<unsigned short>(columns);
-  size.ws_row = static_cast<unsigned short>(rows);
-  ioctl(master_, TIOCSWINSZ, &size);
+  resize_pseudo_terminal(master_, columns, rows);
 }
 
 void pty_session::signal(int number) {
@@ -225,12 +219,7 @@ void pty_session::reap(bool block) {
   if (done != pid_) {
     return;
   }
-  if (WIFEXITED(status)) {
-    result_.exited = true;
-    result_.status = WEXITSTATUS(status);
-  } else if (WIFSIGNALED(status)) {
-    result_.signal = WTERMSIG(status);
-  }
+  result_ = exit_result_of(status);
 }
 
 bool pty_session::running() {
@@ -323,15 +312,4 @@ std::string mode_differences(const termios& expected, const termios& actual) {
     }
   }
   return out;
-}
-
-std::string describe(const exit_result& result) {
-  if (result.exited) {
-    return "exit status " + std::to_string(result.status);
-  }
-  if (result.signal != 0) {
-    return std::string("killed by signal ") + std::to_string(result.signal) + " (" +
-           strsignal(result.signal) + ")";
-  }
-  return "still running";
 }

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "child_process.h"
 #include "terminal_screen.h"
 
 constexpr std::chrono::milliseconds default_deadline{10000};
@@ -43,12 +44,6 @@ struct session_options {
   // The emulator answers the program's queries (libvterm answers DA1 and nothing else);
   // off, the program gets only what the test sends.
   bool emulator_answers = true;
-};
-
-struct exit_result {
-  bool exited = false;  // ended by exit(): `status` holds the exit status
-  int status = -1;
-  int signal = 0;  // killed by this signal
 };
 
 class pty_session {
@@ -79,6 +74,8 @@ class pty_session {
   const terminal_screen& screen() const { return *screen_; }
   terminal_screen& screen() { return *screen_; }
   const std::string& transcript() const { return transcript_; }  // every byte received
+  // The terminal's own name, /dev/pts/N.
+  std::string terminal_name() const;
 
   // The terminal modes before the program started, and as they are now.
   const termios& modes_before() const { return modes_before_; }
@@ -103,4 +100,3 @@ class pty_session {
 // and a description of the differences.
 bool same_modes(const termios& a, const termios& b);
 std::string mode_differences(const termios& expected, const termios& actual);
-std::string describe(const exit_result& result);

@@ -18,6 +18,7 @@
 #include "platform/console/console_device.h"
 #include "platform/console/keys.h"
 #include "platform/runtime/runtime.h"
+#include "queued_keys.h"
 
 namespace {
 
@@ -84,13 +85,13 @@ std::vector<int> script(std::initializer_list<key_item> items) {
 
 void queue_keys(const std::vector<int>& keys) {
   for (const int key : keys) {
-    console_queue_key(key);
+    queue_key(key);
   }
 }
 
 std::string read_line_from(const std::vector<int>& keys) {
   queue_keys(keys);
-  console_queue_key(key_enter);
+  queue_key(key_enter);
   name_text line;
   read_line(line);
   return std::string(text_view(line));
@@ -148,7 +149,7 @@ constexpr console_device fake_device = {fake_show, fake_wait_key, fake_discard_i
 class console_operations : public testing::Test {
  protected:
   void SetUp() override {
-    console_attach(nullptr);
+    attach_queued_keys();
     console_reset();
     take_pending_break();
     device_keys.clear();
@@ -156,7 +157,7 @@ class console_operations : public testing::Test {
     discards = 0;
     report_to_stderr = false;
   }
-  void TearDown() override { console_attach(nullptr); }
+  void TearDown() override { attach_queued_keys(); }
 
   static void attach_reporting_device(std::initializer_list<int> keys) {
     device_keys = keys;
@@ -284,7 +285,7 @@ TEST_F(console_operations, read_key_neither_echoes_nor_moves_the_cursor) {
   fill_with_pattern();
   move_cursor(10, 10);
   const screen before = console.cells;
-  console_queue_key('q');
+  queue_key('q');
   EXPECT_EQ(read_key(), 'q');
   EXPECT_EQ(first_difference(before), "");
   EXPECT_EQ(cursor(), std::pair(10, 10));
@@ -379,10 +380,10 @@ TEST_F(console_operations, read_line_echoes_in_the_current_colour) {
 }
 
 TEST_F(console_operations, read_line_throws_a_held_scan_code_away) {
-  console_queue_key(extended_key(scan_f1));
+  queue_key(extended_key(scan_f1));
   EXPECT_EQ(read_key(), 0);
   EXPECT_EQ(read_line_from(script({"ab"})), "ab");
-  console_queue_key('z');
+  queue_key('z');
   EXPECT_EQ(read_key(), 'z');
 }
 
@@ -390,7 +391,7 @@ TEST_F(console_operations, read_line_erases_over_the_wrap) {
   move_cursor(79, 10);
   queue_keys(script({"abc"}));
   for (int i = 0; i < 3; ++i) {
-    console_queue_key(key_backspace);
+    queue_key(key_backspace);
   }
   queue_keys(script({"XY", key_enter}));
   name_text line;
@@ -406,7 +407,7 @@ TEST_F(console_operations, read_line_erases_where_the_scrolled_echo_stands_now) 
   write_text("above");
   move_cursor(79, 25);
   queue_keys(script({"abc"}));
-  console_queue_key(key_escape);
+  queue_key(key_escape);
   // "ab" filled row 25 and scrolled the screen: the line now starts at (79,24).
   queue_keys(script({"Q", key_enter}));
   name_text line;
@@ -502,7 +503,7 @@ TEST_F(console_break_DeathTest, closing_the_console_turns_a_pending_break_into_t
       testing::ExitedWithCode(exit_break), "row 1:\\|bye\\^C\\|\ncursor 1,2\n$");
 }
 
-TEST_F(console_break_DeathTest, without_a_device_an_empty_queue_still_sees_the_break) {
+TEST_F(console_break_DeathTest, an_empty_queue_still_sees_the_break) {
   EXPECT_EXIT(
       {
         raise_pending_break();
@@ -512,8 +513,14 @@ TEST_F(console_break_DeathTest, without_a_device_an_empty_queue_still_sees_the_b
 }
 
 // A test that runs out of keys fails loudly instead of hanging.
-TEST_F(console_break_DeathTest, without_a_device_an_empty_queue_is_a_fault_of_the_test) {
+TEST_F(console_break_DeathTest, an_empty_queue_is_a_fault_of_the_test) {
   EXPECT_DEATH(read_key(), "none queued");
+}
+
+// Without a device there is no keyboard: a key read is a fault, never a silent wait.
+TEST_F(console_break_DeathTest, without_a_device_a_key_read_is_a_fault) {
+  console_attach(nullptr);
+  EXPECT_DEATH(read_key(), "no device attached");
 }
 
 TEST_F(console_operations, closing_with_no_break_writes_nothing) {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -17,6 +17,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/terminal/posix/tty_device.h"
 #include "platform/terminal/terminal_device.h"
+#include "pseudo_terminal.h"
 #include "terminal_model_dump.h"
 #include "terminal_pty.h"
 #include "terminal_screen.h"
@@ -203,6 +204,27 @@ TEST_F(terminal_device, ctrl_c_in_a_key_read_ends_with_caret_c_and_status_255) {
   EXPECT_EQ(modes().c_lflag, before_.c_lflag);
 }
 
+// Every code 7 is one BEL, in order with the cells written around it, also when there
+// are more of them than the paint buffer holds: a full buffer is sent and the paint goes on.
+TEST_F(terminal_device, every_bell_rings_in_order_with_the_output) {
+  start([](int report_fd) {
+    start_console();
+    write_text("a\ab");
+    write_text(std::string(40000, '\a'));
+    write_text("c");
+    pty_report(report_fd, "ready");
+    end_program(0);
+  });
+  ASSERT_EQ(pty_next_report(child_), "ready");
+  EXPECT_EQ(pty_wait_exit(child_), 0);
+  const std::string& out = child_.output;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 40001);
+  const size_t a = out.find('a');
+  ASSERT_NE(a, std::string::npos);
+  EXPECT_EQ(out.substr(a, 3), "a\ab");
+  EXPECT_NE(out.find("b" + std::string(40000, '\a') + "c"), std::string::npos);
+}
+
 TEST_F(terminal_device, sigterm_puts_the_terminal_back_from_the_handler) {
   start(draw_sample_and_wait);
   ASSERT_EQ(pty_next_report(child_), "ready");
@@ -229,13 +251,10 @@ TEST_F(terminal_device, a_resize_repaints_what_fits) {
   ASSERT_EQ(pty_next_report(child_), "ready");
   pty_read_for(child_, 100);
   terminal_screen screen(40, 12);
-  winsize size{};
-  size.ws_col = 40;
-  size.ws_row = 12;
-  ioctl(child_.master, TIOCSWINSZ, &size);
+  resize_pseudo_terminal(child_.master, 40, 12);
   EXPECT_EQ(pty_next_report(child_), std::to_string(key_none));
   pty_read_for(child_, 100);
-  screen.feed(child_.output);  // the repaint erases whatever came before_ it
+  screen.feed(child_.output);  // the repaint erases whatever came before it
   draw_sample();
   std::string wanted = model_text_dump(console, 40, 12);
   EXPECT_EQ(screen.text_dump(), wanted);

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,6 +12,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+
+#include "child_process.h"
+#include "forked_child.h"
+#include "pseudo_terminal.h"
 
 namespace {
 
@@ -48,45 +51,25 @@ void take_available(pty_child& child, int wait_ms) {
   }
 }
 
-[[noreturn]] void run_child(const pty_child& child, int report_fd,
-                            const std::function<void(int)>& body) {
-  setsid();
-  const int terminal = open(child.slave_name.c_str(), O_RDWR);  // the controlling terminal
-  ioctl(terminal, TIOCSCTTY, 0);
-  dup2(terminal, STDIN_FILENO);
-  dup2(terminal, STDOUT_FILENO);
-  close(terminal);
-  close(child.master);
-  close(child.slave);
-  body(report_fd);
-  _exit(0);
-}
-
 }  // namespace
 
 pty_child start_on_pty(const std::function<void(int report_fd)>& body, int columns, int rows) {
   pty_child child;
-  child.master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (child.master < 0 || grantpt(child.master) != 0 || unlockpt(child.master) != 0) {
-    return child;
-  }
-  child.slave_name = ptsname(child.master);
-  child.slave = open(child.slave_name.c_str(), O_RDWR | O_NOCTTY);
-  winsize size{};
-  size.ws_col = static_cast<unsigned short>(columns);
-  size.ws_row = static_cast<unsigned short>(rows);
-  ioctl(child.master, TIOCSWINSZ, &size);
+  const pseudo_terminal pair = open_pseudo_terminal(columns, rows);
+  child.master = pair.master;
+  child.slave = pair.slave;
+  child.slave_name = pair.slave_name;
   tcgetattr(child.slave, &child.modes_before);
   std::array<int, 2> pipe_ends{};
   if (pipe(pipe_ends.data()) != 0) {
     return child;
   }
-  std::fflush(nullptr);  // what the test printed must not come out again in the child
-  child.pid = fork();
-  if (child.pid == 0) {
+  child.pid = fork_child([&] {
     close(pipe_ends[0]);
-    run_child(child, pipe_ends[1], body);
-  }
+    close(child.master);
+    child_take_terminal(child.slave);
+    body(pipe_ends[1]);
+  });
   close(pipe_ends[1]);
   child.reports = pipe_ends[0];
   return child;
@@ -141,7 +124,7 @@ int pty_wait_exit(pty_child& child, int timeout_ms) {
     take_available(child, 20);
   }
   pty_read_for(child, 50);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return shell_status(exit_result_of(status));
 }
 
 void pty_close(pty_child& child) {

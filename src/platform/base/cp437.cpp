@@ -266,28 +266,10 @@ constexpr std::array<char16_t, 256> glyphs = {
     0x00A0,  // 0xFF NO-BREAK SPACE, shown blank
 };
 
-constexpr utf8_glyph encode_utf8(char32_t c) {
-  utf8_glyph out{{}, 0};
-  if (c < 0x80) {
-    out.bytes[0] = static_cast<char>(c);
-    out.length = 1;
-  } else if (c < 0x800) {
-    out.bytes[0] = static_cast<char>(0xC0 | (c >> 6));
-    out.bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
-    out.length = 2;
-  } else {
-    out.bytes[0] = static_cast<char>(0xE0 | (c >> 12));
-    out.bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out.bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
-    out.length = 3;
-  }
-  return out;
-}
-
 constexpr std::array<utf8_glyph, 256> utf8_glyphs = [] {
   std::array<utf8_glyph, 256> table{};
   for (size_t i = 0; i < table.size(); ++i) {
-    table[i] = encode_utf8(glyphs[i]);
+    table[i] = utf8_encode(glyphs[i]);
   }
   return table;
 }();

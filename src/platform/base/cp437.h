@@ -9,13 +9,10 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/base/utf8.h"
+
 // The character that byte `byte` shows.
 char32_t cp437_to_unicode(uint8_t byte);
-
-struct utf8_glyph {
-  std::array<char, 4> bytes;
-  uint8_t length;  // 1-3: every glyph of the code page lies below U+10000
-};
 
 // The UTF-8 form of the glyph that byte `byte` shows.
 const utf8_glyph& cp437_utf8(uint8_t byte);

@@ -4,8 +4,9 @@
 // Rules of this file: coordinates are 1-based (column, row), as the converter gives them;
 // the cursor always stands on a cell of the screen (the PC console wraps as soon as column
 // 80 is written, so it never waits past the edge); nothing here knows a terminal. Each
-// operation ends with one `show` of the attached device, and each write and each key read
-// ends with the test of the pending break.
+// operation ends with one `show` of the attached device, and so does each beep, so that
+// its bell comes after what was written before it; each write and each key read ends
+// with the test of the pending break.
 #include "platform/console/console.h"
 
 #include <cstdio>
@@ -30,12 +31,6 @@ const console_device* attached_device = nullptr;
 // read_key returns 0 for an extended key and holds its scan code for the next call.
 bool scan_held = false;
 uint8_t held_scan = 0;
-
-// Keys for a console with no device (the tests), first in first out.
-constexpr int test_queue_size = 1024;
-std::array<int, test_queue_size> test_queue{};
-int queue_head = 0;
-int queue_count = 0;
 
 // The line that read_line last returned: Ctrl-D and Ctrl-F copy from it.
 bounded_text<line_input_limit> previous_line;
@@ -95,6 +90,7 @@ bool apply_char(uint8_t c) {
   switch (c) {
     case code_beep:
       ++console.beeps;
+      show();  // the bell goes out after what was written before it
       return false;
     case code_backspace:
       if (console.column > 1) {
@@ -115,8 +111,6 @@ void discard_typed_ahead() {
   if (attached_device != nullptr) {
     attached_device->discard_input();
   }
-  queue_head = 0;
-  queue_count = 0;
   scan_held = false;
 }
 
@@ -141,25 +135,15 @@ void finish_write() {
   test_break();
 }
 
-// Without a device the tests' queue is the keyboard. An empty queue can never fill, so
-// it is a fault of the test; only a pending break (as if it had woken the wait) ends it
-// the proper way.
-int next_queued_key() {
-  if (queue_count == 0) {
-    test_break();
-    std::fputs("console: a key was read with none queued and no device attached\n", stderr);
+// Waits for one key. A wait woken by a signal tests the break and waits again. With no
+// device there is no keyboard: a key read then is a fault of the program.
+int wait_for_key() {
+  if (attached_device == nullptr) {
+    std::fputs("console: a key was read with no device attached\n", stderr);
     std::abort();
   }
-  const int key = test_queue[queue_head];
-  queue_head = (queue_head + 1) % test_queue_size;
-  --queue_count;
-  return key;
-}
-
-// Waits for one key. A wait woken by a signal tests the break and waits again.
-int wait_for_key() {
   for (;;) {
-    const int key = attached_device != nullptr ? attached_device->wait_key() : next_queued_key();
+    const int key = attached_device->wait_key();
     if (key != key_none) {
       return key;
     }
@@ -290,8 +274,6 @@ void console_reset() {
   console.row = 1;
   console.colour = startup_colour;
   console.beeps = 0;
-  queue_head = 0;
-  queue_count = 0;
   scan_held = false;
   clear_text(previous_line);
 }
@@ -367,11 +349,4 @@ void read_line(name_text& into) {
 
 void console_close() {
   test_break();
-}
-
-void console_queue_key(int key) {
-  if (queue_count < test_queue_size) {
-    test_queue[(queue_head + queue_count) % test_queue_size] = key;
-    ++queue_count;
-  }
 }

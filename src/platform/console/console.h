@@ -1,8 +1,8 @@
 // The text console: an 80 x 25 model of cells, a cursor and a current colour, with the
 // operations the converter uses. The model follows the PC console's rules (wrap at
 // column 80, scroll at row 25); a console device, when attached, shows every change and
-// supplies the keys. Without a device (the unit tests) the model runs on its own and
-// keys come from a test queue.
+// supplies the keys. Without a device the model runs on its own (the unit tests read its
+// cells), and a key read is a fault.
 #pragma once
 
 #include <array>
@@ -28,7 +28,7 @@ struct console_model {
   uint8_t column = 1;                                                         // 1-80
   uint8_t row = 1;                                                            // 1-25
   uint8_t colour = startup_colour;
-  int beeps = 0;  // bells written since the device last showed the model
+  int beeps = 0;  // bells written since the device last rang them
 };
 
 extern console_model console;
@@ -46,6 +46,3 @@ uint8_t read_key();
 
 // Closing the console at an ending: a pending break becomes the break ending here.
 void console_close();
-
-// Test support: keys that the model reads when no device is attached.
-void console_queue_key(int key);

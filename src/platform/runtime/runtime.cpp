@@ -15,24 +15,19 @@ int io_result = 0;
 void (*close_console_step)() = nullptr;
 void (*restore_terminal_step)(ending_cursor) = nullptr;
 void (*emergency_restore_step)(ending_cursor) = nullptr;
+void (*file_wait_step)() = nullptr;
 bool console_closed = false;
-
-void put_chars(report_text& out, std::string_view chars) {
-  for (const char c : chars) {
-    out.bytes[static_cast<size_t>(out.length++)] = c;
-  }
-}
 
 void put_hex(report_text& out, uint16_t value) {
   static constexpr std::string_view hex = "0123456789ABCDEF";
   for (int shift = 12; shift >= 0; shift -= 4) {
-    out.bytes[static_cast<size_t>(out.length++)] = hex[(value >> shift) & 0xF];
+    put(out, hex[(value >> shift) & 0xF]);
   }
 }
 
 void write_report(int number, code_place place) {
   const report_text report = format_report(number, place);
-  write_standard_output(report.bytes.data(), report.length);
+  write_standard_output(report.view());
 }
 
 // Every ending: the console's last write, the terminal put back, the hooks put back.
@@ -55,16 +50,15 @@ void close_down(bool report_follows, ending_cursor cursor) {
 
 report_text format_report(int number, code_place place) {
   report_text out;
-  put_chars(out, "Runtime error ");
-  const char digits[] = {static_cast<char>('0' + (number / 100) % 10),
-                         static_cast<char>('0' + (number / 10) % 10),
-                         static_cast<char>('0' + number % 10)};
-  put_chars(out, {digits, sizeof digits});
-  put_chars(out, " at ");
+  put(out, "Runtime error ");
+  for (const int unit : {100, 10, 1}) {
+    put(out, static_cast<char>('0' + (number / unit) % 10));  // three digits, zeros kept
+  }
+  put(out, " at ");
   put_hex(out, place.segment);
-  put_chars(out, ":");
+  put(out, ':');
   put_hex(out, place.offset);
-  put_chars(out, ".\r\n");
+  put(out, ".\r\n");
   return out;
 }
 
@@ -83,6 +77,23 @@ void runtime_on_ending(void (*close_console)(), void (*restore_terminal)(ending_
   close_console_step = close_console;
   restore_terminal_step = restore_terminal;
   emergency_restore_step = emergency_restore;
+}
+
+void runtime_on_file_wait(void (*bring_screen_up_to_date)()) {
+  file_wait_step = bring_screen_up_to_date;
+}
+
+void before_file_wait() {
+  if (file_wait_step != nullptr) {
+    file_wait_step();
+  }
+}
+
+// The console's close, run with the break still pending, is the break ending itself; with
+// no console to write "^C" the program still ends with the break's status.
+void end_at_break() {
+  close_down(false, ending_cursor::at_cursor);
+  std::exit(exit_break);
 }
 
 void set_io_result(int number) {

@@ -19,6 +19,9 @@ struct code_place {
   uint16_t offset;
 };
 
+// The place that a division by zero reports: the fault is the processor's, at no check.
+constexpr code_place division_by_zero_place = {0x0340, 0x0013};
+
 // Takes over the signal hooks: SIGINT sets the pending break, SIGTERM/SIGHUP/SIGQUIT put
 // the terminal back and end with 128 + the signal, SIGFPE is run-time error 200, SIGPIPE
 // is ignored so that a closed pipe is a failed write.
@@ -40,6 +43,17 @@ enum class ending_cursor : uint8_t {
 // - emergency_restore: the same from inside a signal handler (async-signal-safe).
 void runtime_on_ending(void (*close_console)(), void (*restore_terminal)(ending_cursor),
                        void (*emergency_restore)(ending_cursor));
+
+// Waits on files: the console device registers how it brings the screen up to date, and
+// the file services run that step before every operation that may block, so that the
+// screen never lags behind while a source or a listing keeps the program waiting.
+void runtime_on_file_wait(void (*bring_screen_up_to_date)());
+void before_file_wait();
+
+// A break during a wait on a file ends the program at once, as the break does: the
+// console's close writes "^C" at the cursor, status 255, no report. Nothing completes or
+// removes a listing under way.
+[[noreturn]] void end_at_break();
 
 // Records a failed operation. The first failure stays until the I/O check ends the
 // program; while it is pending, the text file's operations do nothing.

@@ -3,8 +3,9 @@
 // every system; each system folder (posix/) implements the first half.
 #pragma once
 
-#include <array>
+#include <string_view>
 
+#include "platform/base/byte_buffer.h"
 #include "platform/runtime/runtime.h"
 
 // ---- Given by the system's hooks (posix/signal_hooks.cpp) ----------------------------
@@ -17,15 +18,12 @@ void take_system_hooks();
 void restore_system_hooks(bool keep_pipe_ignored);
 
 // Writes the bytes to standard output one at a time, as the report always went out.
-void write_standard_output(const char* bytes, int length);
+void write_standard_output(std::string_view bytes);
 
 // ---- Given by the run time (runtime.cpp) ---------------------------------------------
 
-// "Runtime error NNN at SSSS:OOOO." CR LF.
-struct report_text {
-  std::array<char, 40> bytes{};
-  int length = 0;
-};
+// "Runtime error NNN at SSSS:OOOO." CR LF: 33 bytes.
+using report_text = byte_buffer<40>;
 
 report_text format_report(int number, code_place place);
 

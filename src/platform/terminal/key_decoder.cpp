@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/base/cp437.h"
+#include "platform/base/utf8.h"
 #include "platform/console/keys.h"
 #include "platform/terminal/background_reply.h"
 
@@ -155,7 +156,8 @@ int alt_key(uint8_t byte) {
 }
 
 // A complete character: its code page 437 byte, or Alt and it. A picture of a control
-// code (a typed U+263A) is not that control key.
+// code (a typed U+263A) is not that control key. The house (U+2302) is character 127 like
+// any other character from 32 to 255; only the DEL byte itself is the Backspace key.
 int finish_character(key_decoder& decoder, char32_t code_point) {
   const bool alt = decoder.alt;
   enter_ground(decoder);
@@ -166,25 +168,19 @@ int finish_character(key_decoder& decoder, char32_t code_point) {
   if (byte == cp437_none) {
     return key_none;
   }
-  return (byte < ' ' || byte == byte_delete) ? key_none : byte;
+  return byte < ' ' ? key_none : byte;
 }
 
 // The lead byte of a UTF-8 character: 2 to 4 bytes; other bytes cannot start one.
 int start_utf8(key_decoder& decoder, uint8_t byte) {
-  int length = 0;
-  if (byte >= 0xC2 && byte <= 0xDF) {
-    length = 2;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    length = 3;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    length = 4;
-  } else {
+  if (!utf8_starts_sequence(byte)) {
     return decoder.alt ? finish_character(decoder, 0) : key_none;
   }
+  const int length = utf8_announced_length(byte);
   decoder.state = key_decoder_state::utf8;
   decoder.utf8_length = static_cast<uint8_t>(length);
   decoder.utf8_remaining = static_cast<uint8_t>(length - 1);
-  decoder.code_point = byte & (0x7F >> length);
+  decoder.code_point = utf8_lead_bits(byte, length);
   return key_none;
 }
 
@@ -204,23 +200,17 @@ int feed_character_byte(key_decoder& decoder, uint8_t byte) {
                                            : start_utf8(decoder, byte);
 }
 
-// Overlong forms and surrogates are not characters.
-bool is_valid_character(char32_t code_point, int length) {
-  constexpr std::array<char32_t, 5> smallest = {0, 0, 0x80, 0x800, 0x10000};
-  return code_point >= smallest[static_cast<size_t>(length)] && code_point <= 0x10FFFF &&
-         (code_point < 0xD800 || code_point > 0xDFFF);
-}
-
 int feed_utf8(key_decoder& decoder, uint8_t byte) {
-  if ((byte & 0xC0) != 0x80) {
+  if (!utf8_is_continuation(byte)) {
     enter_ground(decoder);  // the broken character is dropped
     return feed_ground(decoder, byte);
   }
-  decoder.code_point = (decoder.code_point << 6) | (byte & 0x3F);
+  decoder.code_point = utf8_add_continuation(decoder.code_point, byte);
   if (--decoder.utf8_remaining > 0) {
     return key_none;
   }
-  if (!is_valid_character(decoder.code_point, decoder.utf8_length)) {
+  // Overlong forms and surrogates are not characters.
+  if (!utf8_is_character(decoder.code_point, decoder.utf8_length)) {
     enter_ground(decoder);
     return key_none;
   }

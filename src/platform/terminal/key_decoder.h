@@ -2,10 +2,10 @@
 // It does no I/O and reads no clock: it is fed bytes one at a time and told how much time
 // has passed, so a caller decides where bytes come from and how long it waits.
 //
-// - UTF-8 characters become their code page 437 byte; characters outside the code page,
-//   and the code page's pictures of control codes, are ignored. On a terminal with an
-//   8-bit set (key_decoder_use_charset) a byte 0x80-0xFF is a character of that set
-//   instead, and ASCII terminals send none.
+// - UTF-8 characters become their code page 437 byte (the house U+2302 is 127);
+//   characters outside the code page, and the code page's pictures of the control codes
+//   1-31, are ignored. On a terminal with an 8-bit set (key_decoder_use_charset) a byte
+//   0x80-0xFF is a character of that set instead, and ASCII terminals send none.
 // - CR and LF are Enter (13), DEL and BS are Backspace (8), NUL is Ctrl-@ (0 + 3).
 // - Function, cursor and editing keys in their xterm, VT220, rxvt and Linux-console forms
 //   become 0 + their PC scan code; modifiers are dropped.

@@ -47,8 +47,16 @@ void put_csi(move_text& out, int n, char final_byte) {
   put(out, final_byte);
 }
 
-constexpr int bells_at_most = 16;
 constexpr int sgr_default = 39;
+
+// The most that one step of a paint sends: a cell with its move (or the gap painted over
+// instead), its SGR (up to CSI 38;5;nnn m), a change of set and its glyph, or the erase
+// of a row's end with its move. A paint goes on only while the buffer has that much room.
+constexpr size_t step_room = 48;
+
+bool has_room(const paint_buffer& out, size_t bytes) {
+  return paint_capacity - out.length >= bytes;
+}
 
 // ---- Colours ------------------------------------------------------------------------
 
@@ -169,7 +177,12 @@ struct painter {
   paint_buffer& out;
   int columns;  // the part of the model that the terminal shows
   int rows;
+  int cursor_sgr;  // the SGR of the colour the cursor writes in
 };
+
+// Cells in the colour the cursor writes in are painted after all others, so that the
+// terminal is left in that colour and the echo of the next key needs no SGR.
+enum class paint_pass : uint8_t { other_colours, cursor_colour };
 
 console_cell model_cell(const painter& p, int column, int row) {
   return p.model.cells[row - 1][column - 1];
@@ -301,7 +314,9 @@ void move_to(painter& p, int column, int row) {
       s.cursor_column != 0 && s.cursor_row == row && s.cursor_column < column;
   if (same_row_right && refill_cost(p, column, static_cast<int>(move.length)) >= 0) {
     for (int at = s.cursor_column; at < column; ++at) {
-      put_shown_glyph(p, glyph_of(s, model_cell(p, at, row).glyph));
+      const console_cell cell = model_cell(p, at, row);
+      put_shown_glyph(p, glyph_of(s, cell.glyph));
+      shown_cell(p, at, row) = {cell.glyph, shown_sgr(s, cell)};  // it shows the model's now
     }
   } else {
     put_piece(p.out, move);
@@ -363,20 +378,34 @@ bool erase_rest_of_row(painter& p, int column, int row) {
   return true;
 }
 
-void paint_row(painter& p, int row) {
+// A blank shows in no colour (its SGR is 0), so it goes with the other colours.
+bool in_pass(const painter& p, console_cell cell, paint_pass pass) {
+  const bool cursor_colour = shown_sgr(p.painted, cell) == p.cursor_sgr;
+  return cursor_colour == (pass == paint_pass::cursor_colour);
+}
+
+// False when the buffer ran out of room before the row was done.
+bool paint_row(painter& p, int row, paint_pass pass) {
   for (int column = 1; column <= p.columns; ++column) {
     const console_cell cell = model_cell(p, column, row);
-    if (looks_same(p.painted, cell, shown_cell(p, column, row))) {
+    if (looks_same(p.painted, cell, shown_cell(p, column, row)) || !in_pass(p, cell, pass)) {
       continue;
     }
+    if (!has_room(p.out, step_room)) {
+      return false;
+    }
     if (cp437_is_blank(cell.glyph) && erase_rest_of_row(p, column, row)) {
-      return;
+      return true;
     }
     paint_cell(p, column, row);
   }
+  return true;
 }
 
 // An unknown screen is erased first: then only the cells that are not blank are sent.
+constexpr size_t take_over_room =
+    sequence::autowrap_off.size() + sequence::reset_graphic.size() + sequence::erase_screen.size();
+
 void take_over_screen(painted_screen& painted, paint_buffer& out) {
   put(out, sequence::autowrap_off);
   put(out, sequence::reset_graphic);
@@ -447,20 +476,37 @@ void terminal_use_palette(painted_screen& painted, terminal_palette palette) {
   painted.palette = palette;
 }
 
-void terminal_paint(const console_model& model, painted_screen& painted, paint_buffer& out) {
+bool terminal_paint(const console_model& model, painted_screen& painted, paint_buffer& out) {
   if (!painted.known) {
+    if (!has_room(out, take_over_room + step_room)) {
+      return false;
+    }
     take_over_screen(painted, out);
   }
   const terminal_size visible = visible_part(painted.size);
-  painter p{model, painted, out, visible.columns, visible.rows};
-  for (int row = 1; row <= p.rows; ++row) {
-    paint_row(p, row);
+  painter p{model,           painted,      out,
+            visible.columns, visible.rows, terminal_sgr(model.colour, painted.palette)};
+  for (const paint_pass pass : {paint_pass::other_colours, paint_pass::cursor_colour}) {
+    for (int row = 1; row <= p.rows; ++row) {
+      if (!paint_row(p, row, pass)) {
+        return false;
+      }
+    }
+  }
+  if (!has_room(out, step_room)) {
+    return false;
   }
   move_to(p, std::min<int>(model.column, p.columns), std::min<int>(model.row, p.rows));
   end_in_the_typing_set(p);
-  for (int i = 0; i < std::min(model.beeps, bells_at_most); ++i) {
+  return true;
+}
+
+bool terminal_paint_bells(int& pending, paint_buffer& out) {
+  while (pending > 0 && has_room(out, 1)) {
     put(out, sequence::bell);
+    --pending;
   }
+  return pending == 0;
 }
 
 void terminal_forget(painted_screen& painted, terminal_size size) {
@@ -471,9 +517,13 @@ void terminal_forget(painted_screen& painted, terminal_size size) {
                   size.rows > 0 ? size.rows : screen_rows};
 }
 
-void terminal_paint_queries(paint_buffer& out) {
+bool terminal_paint_queries(paint_buffer& out) {
+  if (!has_room(out, sequence::background_query.size() + sequence::attributes_query.size())) {
+    return false;
+  }
   put(out, sequence::background_query);
   put(out, sequence::attributes_query);
+  return true;
 }
 
 void terminal_paint_restore(const console_model& model, const painted_screen& painted,

@@ -103,17 +103,25 @@ void terminal_use_palette(painted_screen& painted, terminal_palette palette);
 
 // Appends to `out` the bytes that make a terminal showing `painted` show `model`: the
 // cells that look different, the cheapest cursor moves, SGR only when it changes, the
-// cursor at the model's cursor, and a BEL for each of the model's pending beeps.
-// Nothing is painted outside `painted.size`. `painted` becomes what the terminal shows.
-void terminal_paint(const console_model& model, painted_screen& painted, paint_buffer& out);
+// cursor at the model's cursor. The cells in the colour the cursor writes in go last, so
+// that the terminal is left in that colour. Nothing is painted outside `painted.size`.
+// `painted` becomes what the terminal shows once `out` is sent. False when `out` ran out
+// of room first: the caller sends what it holds, empties it and paints again, which goes
+// on where this paint stopped.
+bool terminal_paint(const console_model& model, painted_screen& painted, paint_buffer& out);
+
+// Appends a BEL for each of `pending` bells, counting them off; false when `out` is full
+// first (the caller sends it and rings the rest).
+bool terminal_paint_bells(int& pending, paint_buffer& out);
 
 // The terminal's contents are no longer known (a resize): the next paint repaints all.
 void terminal_forget(painted_screen& painted, terminal_size size);
 
 // Appends the questions about the terminal that the device asks once the first screen is
 // out: its background (OSC 11), then its attributes (DA1), which every VT100-style
-// terminal answers. The answers come in with the keys (key_decoder.h).
-void terminal_paint_queries(paint_buffer& out);
+// terminal answers. The answers come in with the keys (key_decoder.h). False, and nothing
+// added, when the buffer has no room for them: send it and ask again.
+bool terminal_paint_queries(paint_buffer& out);
 
 // Appends the bytes that hand the terminal back: the cursor at `place` (clipped to the
 // terminal), colours and character set reset, cursor shown, autowrap on. The screen is

@@ -12,26 +12,19 @@
 #include <cstring>
 
 #include "platform/base/error_numbers.h"
+#include "platform/base/utf8.h"
 #include "platform/files/posix/posix_files.h"
+#include "platform/runtime/runtime.h"
 
 int16_t search_error = 0;
 search_record search_result;
 
 namespace {
 
-// The length of the UTF-8 character that starts with `lead` (a stray byte counts as one).
-int character_length(unsigned char lead) {
-  if (lead >= 0xF0) {
-    return 4;
-  }
-  if (lead >= 0xE0) {
-    return 3;
-  }
-  return lead >= 0xC0 ? 2 : 1;
-}
-
+// The bytes of the UTF-8 character at `text` (a stray byte counts as one), never past
+// the end of the text.
 int next_character(const char* text) {
-  const int length = character_length(static_cast<unsigned char>(*text));
+  const int length = utf8_announced_length(static_cast<uint8_t>(*text));
   int n = 1;
   while (n < length && text[n] != '\0') {
     ++n;
@@ -127,7 +120,10 @@ void search_pattern(os_path folder, const char* pattern) {
 
 }  // namespace
 
+// A folder on a slow or hung file system keeps the search waiting: the screen goes out
+// first.
 void search_directory(const name_text& name, uint8_t /*attributes*/) {
+  before_file_wait();
   clear_text(search_result.found);
   // An empty name stands for standard input, which can be read when it is redirected.
   if (name.length == 0) {

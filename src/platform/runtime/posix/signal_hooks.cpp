@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <string_view>
 
 #include "platform/runtime/posix/signal_wakeup.h"
 #include "platform/runtime/runtime.h"
@@ -23,9 +24,6 @@ constexpr std::array<int, 7> hooked_signals = {SIGINT,  SIGWINCH, SIGTERM, SIGHU
                                                SIGQUIT, SIGFPE,   SIGPIPE};
 std::array<struct sigaction, hooked_signals.size()> saved_actions{};
 bool hooks_taken = false;
-
-// The place named when the processor reports a division by zero.
-constexpr code_place division_place = {0x0340, 0x0013};
 
 void poke_wakeup() {
   if (wakeup_pipe[1] >= 0) {
@@ -59,8 +57,8 @@ void on_fatal_signal(int signal) {
 // follows, written from the handler because the faulting instruction cannot resume.
 void on_division_by_zero(int /*signal*/) {
   emergency_restore_terminal(ending_cursor::at_cursor);
-  const report_text report = format_report(error_division_by_zero, division_place);
-  write_standard_output(report.bytes.data(), report.length);
+  const report_text report = format_report(error_division_by_zero, division_by_zero_place);
+  write_standard_output(report.view());
   _exit(error_division_by_zero);
 }
 
@@ -99,9 +97,9 @@ void restore_system_hooks(bool keep_pipe_ignored) {
   hooks_taken = keep_pipe_ignored;
 }
 
-void write_standard_output(const char* bytes, int length) {
-  for (int i = 0; i < length; ++i) {
-    while (write(STDOUT_FILENO, &bytes[i], 1) < 0 && errno == EINTR) {
+void write_standard_output(std::string_view bytes) {
+  for (const char& byte : bytes) {
+    while (write(STDOUT_FILENO, &byte, 1) < 0 && errno == EINTR) {
     }
   }
 }

@@ -1,8 +1,9 @@
 // The console device over /dev/tty: raw mode, paint pacing, key input and the restores.
 //
 // Rules of this file: every byte for the terminal comes from the painter and goes out
-// through `send`, in one write per paint; the terminal is read without blocking; what a
-// signal handler may need (the emergency restore) is built before it can be needed.
+// through `send`, in one write per paint (more only when a paint fills the buffer); the
+// terminal is read without blocking; what a signal handler may need (the emergency
+// restore) is built before it can be needed.
 #include "platform/terminal/posix/tty_device.h"
 
 #include <fcntl.h>
@@ -225,22 +226,45 @@ void take_signals() {
   }
 }
 
-// Paints every change since the last paint in one write; the first paint before a wait
-// for a key (the first whole screen) carries the questions about the terminal, whose
-// answers arrive among the keys and are never waited for.
+// Sends what the buffer holds, with the emergency restore rebuilt for what it paints.
+void send_buffer() {
+  if (terminal.out.overflowed) {
+    // Not reachable (a paint stops while the buffer still has room for its next step),
+    // but a cut paint must not leave the painter believing the terminal shows the model:
+    // the next paint starts afresh.
+    terminal_forget(terminal.painted, terminal.painted.size);
+  }
+  prepare_emergency_restore();
+  send(terminal.out.bytes.data(), terminal.out.length);
+  clear_buffer(terminal.out);
+}
+
+// Adds every change since the last paint to the buffer, then the bells rung since, and
+// sends the buffer whenever it cannot take more.
+void paint_into_buffer() {
+  while (!terminal_paint(console, terminal.painted, terminal.out)) {
+    send_buffer();
+  }
+  while (!terminal_paint_bells(console.beeps, terminal.out)) {
+    send_buffer();
+  }
+}
+
+// Paints every change since the last paint, in one write with what the buffer held. The
+// first paint before a wait for a key (the first whole screen) carries the questions
+// about the terminal, whose answers arrive among the keys and are never waited for.
 void paint_now(bool ask) {
   if (take_pending_resize()) {
     terminal_forget(terminal.painted, query_size());
   }
-  clear_buffer(terminal.out);
-  terminal_paint(console, terminal.painted, terminal.out);
+  paint_into_buffer();
   if (ask) {
-    terminal_paint_queries(terminal.out);
+    while (!terminal_paint_queries(terminal.out)) {
+      send_buffer();
+    }
     terminal.questions_asked = true;
   }
-  console.beeps = 0;
-  prepare_emergency_restore();
-  send(terminal.out.bytes.data(), terminal.out.length);
+  send_buffer();
   terminal.paint_due = false;
   terminal.last_paint_ms = now_ms();
 }
@@ -256,18 +280,27 @@ void paint_if_due() {
 // Console operations that follow each other quickly (the frame, the prompt area, a
 // listing shown on the terminal) are painted together: a change goes out at once when
 // the last paint is a frame interval old, and in any case before the program waits for
-// a key and at every ending, so the person at the terminal never waits on a stale screen.
+// a key or on a file and at every ending, so the person at the terminal never waits on a
+// stale screen. A beep is painted into the buffer at once, after the cells written before
+// it, and goes out with the paint.
 void tty_show() {
   if (terminal.fd < 0) {
     return;
   }
   terminal.paint_due = true;
+  if (console.beeps > 0) {
+    paint_into_buffer();  // the bell goes after what was written before it, in order
+  }
   if (now_ms() - terminal.last_paint_ms >= paint_interval_ms) {
     paint_now();
   }
 }
 
 void tty_flush() {
+  if (take_pending_resize()) {
+    terminal_forget(terminal.painted, query_size());
+    terminal.paint_due = true;
+  }
   paint_if_due();
 }
 
@@ -385,6 +418,7 @@ void terminal_device_startup() {
     end_program(exit_no_terminal);
   }
   runtime_on_ending(console_close, tty_restore, tty_emergency_restore);
+  runtime_on_file_wait(tty_flush);
   learn_character_set();
   terminal_forget(terminal.painted, query_size());
   terminal.raw = 1;
@@ -397,7 +431,5 @@ void terminal_device_startup() {
   }
   terminal.last_tick_ms = now_ms();
   console_attach(&device);
-  if (tty_is_console_fd(STDOUT_FILENO)) {
-    bind_standard_output(write_text);
-  }
+  bind_console_output(write_text, tty_is_console_fd);
 }

@@ -12,14 +12,15 @@ void tty_show();
 // The next decoded key, after painting what is due; key_none when a signal woke the wait.
 int tty_wait_key();
 
-// Paints at once what `tty_show` is holding back, as a wait for a key does.
+// Paints at once what `tty_show` is holding back, and repaints after a resize, as a wait
+// for a key does; also before every wait on a file (runtime_on_file_wait).
 void tty_flush();
 
 // Throws away keys typed ahead, read or not.
 void tty_discard_input();
 
-// Whether a descriptor is the device's own terminal (a listing to standard output then
-// goes through the console).
+// Whether a descriptor is the device's own terminal, by whatever name it was opened (a
+// listing written there then goes through the console).
 bool tty_is_console_fd(int fd);
 
 // Every ending: the terminal's modes, colours and cursor put back; the screen is kept.

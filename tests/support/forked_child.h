@@ -1,5 +1,5 @@
-// What the harness's child does between fork and exec, where only async-signal-safe calls
-// belong.
+// What a test's child does between fork and exec (or before it runs its piece of the
+// program), where only async-signal-safe calls belong.
 #pragma once
 
 // Says "what: reason" for errno on standard error and ends the child with status 127.

@@ -1,4 +1,5 @@
-// The child's side of the harness's fork, before the program is executed.
+// The child's side of a test's fork (fork_child), before it runs its piece or executes a
+// program: only async-signal-safe calls.
 #include "forked_child.h"
 
 #include <sys/ioctl.h>
