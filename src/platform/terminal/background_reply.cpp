@@ -1,8 +1,8 @@
 // Reading the answer to the background query, and the luminance of the colour it names.
 #include "platform/terminal/background_reply.h"
 
+#include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <optional>
 
@@ -52,7 +52,7 @@ std::optional<colour> hash_colour(std::string_view digits) {
   const size_t n = digits.size() / 3;
   colour out{};
   for (size_t i = 0; i < 3; ++i) {
-    const std::optional<double> value = component(digits.substr(i * n, n));
+    const std::optional<double> value = component({digits.data() + i * n, n});
     if (!value) {
       return std::nullopt;
     }
@@ -70,7 +70,7 @@ std::optional<colour> slash_colour(std::string_view text, size_t count) {
     if ((slash == std::string_view::npos) != last) {
       return std::nullopt;
     }
-    const std::optional<double> value = component(text.substr(0, slash));
+    const std::optional<double> value = component({text.data(), last ? text.size() : slash});
     if (!value) {
       return std::nullopt;
     }
@@ -82,26 +82,51 @@ std::optional<colour> slash_colour(std::string_view text, size_t count) {
   return out;
 }
 
+// Takes `prefix` off the front of `text` when it is there.
+bool take_prefix(std::string_view& text, std::string_view prefix) {
+  if (text.size() < prefix.size() || !std::equal(prefix.begin(), prefix.end(), text.begin())) {
+    return false;
+  }
+  text.remove_prefix(prefix.size());
+  return true;
+}
+
 std::optional<colour> answer_colour(std::string_view text) {
-  if (text.substr(0, answer_start.size()) != answer_start) {
+  if (!take_prefix(text, answer_start)) {
     return std::nullopt;
   }
-  text.remove_prefix(answer_start.size());
-  if (text.starts_with("rgb:")) {
-    return slash_colour(text.substr(4), 3);
+  if (take_prefix(text, "rgb:")) {
+    return slash_colour(text, 3);
   }
-  if (text.starts_with("rgba:")) {
-    return slash_colour(text.substr(5), 4);
+  if (take_prefix(text, "rgba:")) {
+    return slash_colour(text, 4);
   }
-  if (text.starts_with("#")) {
-    return hash_colour(text.substr(1));
+  if (take_prefix(text, "#")) {
+    return hash_colour(text);
   }
   return std::nullopt;
 }
 
-// An sRGB component (0-1) as linear light.
+// a to the power 1/5, for a from 0 to 1, by halving an interval.
+double fifth_root(double a) {
+  double low = 0;
+  double high = 1;
+  for (int i = 0; i < 60; ++i) {
+    const double middle = (low + high) / 2;
+    (middle * middle * middle * middle * middle < a ? low : high) = middle;
+  }
+  return (low + high) / 2;
+}
+
+// An sRGB component (0-1) as linear light: ((c + 0.055) / 1.055) to the power 2.4, worked
+// out as x² times the fifth root of x², which keeps the maths library (and its start-up
+// cost) out of the program for this one power.
 double linear(double c) {
-  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  if (c <= 0.04045) {
+    return c / 12.92;
+  }
+  const double x = (c + 0.055) / 1.055;
+  return x * x * fifth_root(x * x);
 }
 
 }  // namespace

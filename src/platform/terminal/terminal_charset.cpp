@@ -54,12 +54,11 @@ int16_t key_for(char32_t c) {
   return static_cast<int16_t>(code);
 }
 
-terminal_charset make_utf8_charset() {
-  terminal_charset set;
+void fill_utf8_charset(terminal_charset& set) {
   set.kind = charset_kind::utf8;
   for (size_t byte = 0; byte < set.glyphs.size(); ++byte) {
-    const utf8_glyph& glyph = cp437_utf8(
-        cp437_is_blank(static_cast<uint8_t>(byte)) ? uint8_t{' '} : static_cast<uint8_t>(byte));
+    const auto code = static_cast<uint8_t>(byte);
+    const utf8_glyph& glyph = cp437_utf8(cp437_is_blank(code) ? uint8_t{' '} : code);
     charset_glyph& out = set.glyphs[byte];
     out.length = glyph.length;
     for (size_t i = 0; i < glyph.length; ++i) {
@@ -67,26 +66,34 @@ terminal_charset make_utf8_charset() {
     }
   }
   set.high_byte_keys.fill(charset_no_key);
-  return set;
 }
 
-terminal_charset make_ascii_charset() {
+// The two fixed sets, each built on its first use (the program has one thread).
+struct built_charset {
   terminal_charset set;
-  make_eight_bit_charset(upper_half_characters{}, set);
-  set.kind = charset_kind::ascii;
-  return set;
-}
+  bool built = false;
+};
+
+built_charset utf8_set;
+built_charset ascii_set;
 
 }  // namespace
 
 const terminal_charset& utf8_charset() {
-  static const terminal_charset set = make_utf8_charset();
-  return set;
+  if (!utf8_set.built) {
+    fill_utf8_charset(utf8_set.set);
+    utf8_set.built = true;
+  }
+  return utf8_set.set;
 }
 
 const terminal_charset& ascii_charset() {
-  static const terminal_charset set = make_ascii_charset();
-  return set;
+  if (!ascii_set.built) {
+    make_eight_bit_charset(upper_half_characters{}, ascii_set.set);
+    ascii_set.set.kind = charset_kind::ascii;
+    ascii_set.built = true;
+  }
+  return ascii_set.set;
 }
 
 void make_eight_bit_charset(const upper_half_characters& upper_half, terminal_charset& out) {

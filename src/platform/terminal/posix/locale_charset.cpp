@@ -4,23 +4,39 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <algorithm>
 #include <array>
-#include <cctype>
 #include <clocale>
 #include <cstdlib>
-#include <string>
 
 namespace {
 
 // "UTF-8", and the spellings of it that systems use ("utf8", "UTF8").
 bool is_utf8_name(std::string_view codeset) {
-  std::string letters;
+  constexpr std::string_view letters = "utf8";
+  size_t matched = 0;
   for (const char c : codeset) {
-    if (c != '-' && c != '_') {
-      letters.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    if (c == '-' || c == '_') {
+      continue;
     }
+    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    if (matched == letters.size() || lower != letters[matched]) {
+      return false;
+    }
+    ++matched;
   }
-  return letters == "utf8";
+  return matched == letters.size();
+}
+
+// A codeset's name as iconv takes it: with its terminator; empty when too long for one.
+using codeset_name = std::array<char, 64>;
+
+codeset_name terminated(std::string_view codeset) {
+  codeset_name name{};
+  if (codeset.size() < name.size()) {
+    std::copy(codeset.begin(), codeset.end(), name.begin());
+  }
+  return name;
 }
 
 // The character one byte stands for, as UTF-32 from iconv; 0 when it stands for none.
@@ -41,8 +57,11 @@ char32_t character_of(iconv_t converter, uint8_t byte) {
 }
 
 // The characters of the set's upper half; false when iconv does not know the set.
-bool read_upper_half(const std::string& codeset, upper_half_characters& upper_half) {
-  const iconv_t converter = iconv_open("UTF-32BE", codeset.c_str());
+bool read_upper_half(const codeset_name& codeset, upper_half_characters& upper_half) {
+  if (codeset[0] == '\0') {
+    return false;
+  }
+  const iconv_t converter = iconv_open("UTF-32BE", codeset.data());
   if (converter == reinterpret_cast<iconv_t>(-1)) {
     return false;
   }
@@ -61,7 +80,7 @@ const terminal_charset& codeset_charset(std::string_view codeset, bool multi_byt
     return utf8_charset();
   }
   upper_half_characters upper_half{};
-  if (multi_byte || !read_upper_half(std::string(codeset), upper_half)) {
+  if (multi_byte || !read_upper_half(terminated(codeset), upper_half)) {
     return ascii_charset();
   }
   bool any = false;
