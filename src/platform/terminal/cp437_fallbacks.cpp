@@ -1,6 +1,7 @@
 // The fallback forms of the code page 437 glyphs, one line per glyph.
 #include "platform/terminal/cp437_fallbacks.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -216,16 +217,11 @@ static_assert(entries_cover_every_other_byte());
 
 // A stand-in is printable ASCII, so that no fallback can drive the terminal.
 constexpr bool stand_ins_printable() {
-  for (const glyph_fallback& fallback : fallbacks) {
-    if (!is_printable_ascii(static_cast<uint8_t>(fallback.stand_in))) {
-      return false;
-    }
-    if (fallback.line_drawing != none &&
-        (fallback.line_drawing < 0x5F || fallback.line_drawing > 0x7E)) {
-      return false;
-    }
-  }
-  return true;
+  return std::all_of(fallbacks.begin(), fallbacks.end(), [](const glyph_fallback& fallback) {
+    return is_printable_ascii(static_cast<uint8_t>(fallback.stand_in)) &&
+           (fallback.line_drawing == none ||
+            (fallback.line_drawing >= 0x5F && fallback.line_drawing <= 0x7E));
+  });
 }
 static_assert(stand_ins_printable());
 

@@ -48,7 +48,7 @@ charset_glyph eight_bit_glyph(const upper_half_characters& upper_half, uint8_t b
 // The code a typed byte of the upper half stands for: control pictures are not typed.
 int16_t key_for(char32_t c) {
   const int code = c == 0 ? cp437_none : cp437_from_unicode(c);
-  if (code == cp437_none || code < 0x20) {
+  if (code < 0x20) {  // no glyph of the code page (cp437_none), or a control's picture
     return charset_no_key;
   }
   return static_cast<int16_t>(code);

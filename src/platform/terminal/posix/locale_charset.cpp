@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -62,7 +63,7 @@ bool read_upper_half(const codeset_name& codeset, upper_half_characters& upper_h
     return false;
   }
   const iconv_t converter = iconv_open("UTF-32BE", codeset.data());
-  if (converter == reinterpret_cast<iconv_t>(-1)) {
+  if (reinterpret_cast<intptr_t>(converter) == -1) {  // iconv_open's failure: (iconv_t) -1
     return false;
   }
   for (size_t i = 0; i < upper_half.size(); ++i) {
