@@ -291,13 +291,13 @@ int main() {
   terminal_charset latin1_storage;
   const terminal_charset& latin1 = codeset_charset("ISO-8859-1", false, latin1_storage);
   const std::pair<const char*, const terminal_charset*> sets[] = {
-      {"7-bit (C locale)", &ascii_charset()}, {"8-bit (ISO-8859-1)", &latin1}};
+      {"on a 7-bit terminal (C):", &ascii_charset()}, {"on an 8-bit one (Latin-1):", &latin1}};
   for (const auto& [label, set] : sets) {
     const long bytes = first_screen_bytes(*set);
     bound_case on_set;
     on_set.charset = set;
     const long fewest = fewest_bytes(bench.at_first_key, on_set);
-    std::printf("first screen, %-19s %ld bytes, fewest %ld (+%.1f%%), %.0f%% of UTF-8's\n", label,
+    std::printf("first screen, %-26s %ld bytes, fewest %ld (+%.1f%%), %.0f%% of UTF-8's\n", label,
                 bytes, fewest, percent_over(bytes, fewest),
                 100.0 * static_cast<double>(bytes) / static_cast<double>(utf8_first_screen));
   }
@@ -318,8 +318,8 @@ int main() {
   changes.colour_changes_only = true;
   const long fewest_repaint = fewest_bytes(shown, changes);
   std::printf(
-      "light background repaint:               %zu bytes for the %d cells whose colour "
-      "changes, fewest %ld (+%.1f%%)\n",
+      "light background repaint:               %zu bytes (the %d cells whose colour "
+      "changes), fewest %ld (+%.1f%%)\n",
       repaint.length, counted_cells(shown, changes), fewest_repaint,
       percent_over(static_cast<long>(repaint.length), fewest_repaint));
   std::printf("full repaint of the title screen:       %.2f us\n", repaint_us);

@@ -1,10 +1,11 @@
-// The terminal: raw mode, painting and key input over /dev/tty.
+// The painter: the bytes that make the terminal show the console model.
 //
 // Rules of this file: all coordinates are 1-based (column, row) on the terminal, which
-// shows the model's cells at the same coordinates, clipped to its size. The painter
-// writes with the terminal's autowrap off and never sends a line feed, so no byte it
-// sends can scroll the terminal; every model byte goes out as its code page 437 glyph,
-// never as a control code.
+// shows the model's cells at the same coordinates, clipped to its size. A paint goes out
+// with the terminal's autowrap off and holds no line feed, so no byte of it can scroll
+// the terminal (the one line feed is the hand-back's, below the contents). Every model
+// byte goes out as its code page 437 glyph in the terminal's character set, never as a
+// control code, and a paint ends with ASCII in G0.
 #include "platform/terminal/painter.h"
 
 #include <fcntl.h>
