@@ -162,8 +162,6 @@ void slow_reads(const uint8_t* data, size_t size) {
   finish(decoder, keys, size);
 }
 
-}  // namespace
-
 void check_one_set(const uint8_t* data, size_t size) {
   const std::vector<int> whole = keys_of_one_read(data, size);
   for (int plan = 0; plan < split_plans; ++plan) {

@@ -48,6 +48,23 @@ void report_keys(int report_fd) {
   }
 }
 
+// What a paint sends with its cursor moves (CSI sequences, CR, BS) taken out: the glyphs
+// and the bells in the order they went out.
+std::string without_moves(const std::string& bytes) {
+  std::string kept;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      i += 2;
+      while (i < bytes.size() && (bytes[i] < 0x40 || bytes[i] > 0x7e)) {
+        ++i;
+      }
+    } else if (bytes[i] != '\r' && bytes[i] != '\b') {
+      kept += bytes[i];
+    }
+  }
+  return kept;
+}
+
 void pause_ms(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -207,22 +224,25 @@ TEST_F(terminal_device, ctrl_c_in_a_key_read_ends_with_caret_c_and_status_255) {
 // Every code 7 is one BEL, in order with the cells written around it, also when there
 // are more of them than the paint buffer holds: a full buffer is sent and the paint goes on.
 TEST_F(terminal_device, every_bell_rings_in_order_with_the_output) {
-  start([](int report_fd) {
+  std::string alternating;
+  for (int i = 0; i < 500; ++i) {
+    alternating += "x\a";
+  }
+  const std::string many(40000, '\a');
+  start([&](int report_fd) {
     start_console();
     write_text("a\ab");
-    write_text(std::string(40000, '\a'));
+    write_text(alternating);
+    write_text(many);
     write_text("c");
     pty_report(report_fd, "ready");
     end_program(0);
   });
   ASSERT_EQ(pty_next_report(child_), "ready");
   EXPECT_EQ(pty_wait_exit(child_), 0);
-  const std::string& out = child_.output;
-  EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 40001);
-  const size_t a = out.find('a');
-  ASSERT_NE(a, std::string::npos);
-  EXPECT_EQ(out.substr(a, 3), "a\ab");
-  EXPECT_NE(out.find("b" + std::string(40000, '\a') + "c"), std::string::npos);
+  const std::string shown = without_moves(child_.output);
+  EXPECT_NE(shown.find("a\ab" + alternating + many + "c"), std::string::npos);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\a'), 1 + 500 + 40000);
 }
 
 TEST_F(terminal_device, sigterm_puts_the_terminal_back_from_the_handler) {

@@ -70,7 +70,9 @@ bool retry(int errno_value) {
 // The signal hooks take no SA_RESTART, so a break interrupts any call that waits (a read
 // of a silent pipe, a write to a full one, the open of a FIFO that nobody opens): the
 // call comes back with EINTR, and the pending break is tested then, and before every
-// call. Any other signal lets the call go on.
+// call. Any other signal lets the call go on. (A break in the instant between that test
+// and the call's own wait is seen at the next signal; the waits are not polled first
+// because a pipe that poll calls full may still take a short write.)
 void end_at_pending_break() {
   if (break_pending()) {
     end_at_break();
