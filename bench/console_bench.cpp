@@ -1,6 +1,7 @@
 // Figures for the terminal's painter: the bytes of the title screen against the fewest
-// that could paint it, the bytes of an echoed key, the time of a full repaint, the peak
-// memory. It prints; it tests nothing.
+// that could paint it, the bytes of the first screen and of the echoed keys after it, the
+// first screen on a 7-bit and an 8-bit terminal, the repaint for a light background, the
+// time of a full repaint, the peak memory. It prints; it tests nothing.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -15,34 +16,44 @@
 #include "platform/console/console_device.h"
 #include "platform/console/keys.h"
 #include "platform/terminal/painter.h"
+#include "platform/terminal/posix/locale_charset.h"
+#include "platform/terminal/terminal_charset.h"
 
 namespace {
 
-// A console device that paints into memory and types from a script.
+// A console device that paints into memory and types from a script. It paints after
+// every console operation, or, paced as the program paints a quick run of operations,
+// once before each key wait.
 struct bench_device_state {
   painted_screen painted;
   paint_buffer out;
+  bool paint_each_operation = true;
+  bool due = false;  // paced: the model changed since the last paint
   long shows = 0;
   long bytes = 0;
   std::array<int, 8> script{};
   int script_length = 0;
   int script_next = 0;
-  int echoed_key = key_none;  // the key whose echo the next show paints
-  std::array<long, 8> echo_bytes{};
+  std::array<long, 8> bytes_before_key{};  // paced: the paint before each key wait
+  console_model at_first_key;              // the model when the first key is waited for
 };
 
 bench_device_state bench;
 
-void bench_show() {
-  bench.out.length = 0;
+void bench_paint() {
+  clear_buffer(bench.out);
   terminal_paint(console, bench.painted, bench.out);
   console.beeps = 0;
   ++bench.shows;
   bench.bytes += static_cast<long>(bench.out.length);
-  if (bench.echoed_key != key_none) {
-    bench.echo_bytes[static_cast<size_t>(bench.script_next - 1)] =
-        static_cast<long>(bench.out.length);
-    bench.echoed_key = key_none;
+  bench.due = false;
+}
+
+void bench_show() {
+  if (bench.paint_each_operation) {
+    bench_paint();
+  } else {
+    bench.due = true;
   }
 }
 
@@ -51,8 +62,15 @@ int bench_wait_key() {
     std::fputs("console_bench: the key script ran out\n", stderr);
     std::exit(1);
   }
-  bench.echoed_key = bench.script[static_cast<size_t>(bench.script_next++)];
-  return bench.echoed_key;
+  if (bench.due) {
+    bench_paint();
+    bench.bytes_before_key[static_cast<size_t>(bench.script_next)] =
+        static_cast<long>(bench.out.length);
+  }
+  if (bench.script_next == 0) {
+    bench.at_first_key = console;
+  }
+  return bench.script[static_cast<size_t>(bench.script_next++)];
 }
 
 void bench_discard_input() {}
@@ -105,35 +123,107 @@ int move_length(int from_column, int from_row, int to_column, int to_row) {
   return best;
 }
 
-long fewest_bytes(const console_model& model) {
-  long bytes = 4;  // ESC [ 2 J
-  std::array<bool, 256> colour_used{};
-  int end_column = 0;  // where the cursor stands after the last run; 0 before any
-  int end_row = 0;
+// The bytes of an SGR that sets `sgr` (painter.h's numbering).
+int sgr_length(int sgr) {
+  if (sgr == 39) {
+    return 3;  // ESC [ m
+  }
+  return sgr >= sgr_indexed ? 8 + digits(sgr - sgr_indexed) : 5;  // ESC [ 38;5;N m, ESC [ NN m
+}
+
+// A glyph that shows the same with DEC line drawing or ASCII in G0.
+bool in_either_set(const charset_glyph& glyph) {
+  return !glyph.line_drawing && glyph.length == 1 && glyph.bytes[0] >= 0x20 &&
+         glyph.bytes[0] < 0x5F;
+}
+
+// What a bound counts: the cells to paint, on which terminal, from where.
+struct bound_case {
+  const terminal_charset* charset = nullptr;
+  terminal_palette palette = terminal_palette::dark;
+  bool erase = true;  // an unknown screen: ESC [ 2 J first, then the cells that are not blank
+  // A repaint: only the cells whose colour differs between the palettes, from the cursor.
+  bool colour_changes_only = false;
+};
+
+bool counted(const bound_case& c, console_cell cell) {
+  if (cp437_is_blank(cell.glyph)) {
+    return false;
+  }
+  return !c.colour_changes_only || terminal_sgr(cell.colour, terminal_palette::dark) !=
+                                       terminal_sgr(cell.colour, terminal_palette::light);
+}
+
+// Each counted cell's glyph, the switches of G0 between DEC line drawing and ASCII in row
+// order, one SGR for each colour in use, and the cheapest moves between runs of cells.
+long fewest_bytes(const console_model& model, const bound_case& c = {}) {
+  const terminal_charset& set = c.charset != nullptr ? *c.charset : utf8_charset();
+  long bytes = c.erase ? 4 : 0;  // ESC [ 2 J
+  std::array<bool, 512> colour_used{};
+  bool line_drawing = false;
+  // Where the cursor stands after the last run; 0 before any on an unknown screen.
+  int end_column = c.erase ? 0 : model.column;
+  int end_row = c.erase ? 0 : model.row;
   for (int row = 1; row <= screen_rows; ++row) {
     for (int column = 1; column <= screen_columns; ++column) {
       const console_cell cell = model.cells[row - 1][column - 1];
-      if (cp437_is_blank(cell.glyph)) {
+      if (!counted(c, cell)) {
         continue;
       }
       if (end_column != column || end_row != row) {
         bytes += move_length(end_column, end_row, column, row);
       }
-      bytes += cp437_utf8(cell.glyph).length;
-      colour_used[terminal_sgr(cell.colour)] = true;
+      const charset_glyph& glyph = set.glyphs[cell.glyph];
+      if (glyph.line_drawing != line_drawing && !in_either_set(glyph)) {
+        bytes += 3;  // ESC ( 0 or ESC ( B
+        line_drawing = glyph.line_drawing;
+      }
+      bytes += glyph.length;
+      colour_used[static_cast<size_t>(terminal_sgr(cell.colour, c.palette))] = true;
       end_column = std::min(column + 1, screen_columns);
       end_row = row;
     }
   }
-  for (int sgr = 0; sgr < 256; ++sgr) {
+  for (int sgr = 0; sgr < static_cast<int>(colour_used.size()); ++sgr) {
     if (colour_used[static_cast<size_t>(sgr)]) {
-      bytes += sgr == 39 ? 3 : 5;  // ESC [ m, or ESC [ N N m
+      bytes += sgr_length(sgr);
     }
   }
   if (end_column != model.column || end_row != model.row) {
     bytes += move_length(end_column, end_row, model.column, model.row);
   }
   return bytes;
+}
+
+int counted_cells(const console_model& model, const bound_case& c) {
+  int cells = 0;
+  for (const auto& row : model.cells) {
+    cells += static_cast<int>(std::count_if(row.begin(), row.end(),
+                                            [&c](console_cell cell) { return counted(c, cell); }));
+  }
+  return cells;
+}
+
+double percent_over(long bytes, long bound) {
+  return 100.0 * (static_cast<double>(bytes) - static_cast<double>(bound)) /
+         static_cast<double>(bound);
+}
+
+// The first screen as the program paints it, up to its first key wait, on a terminal of
+// `set`, from a model put back to the start.
+long first_screen_bytes(const terminal_charset& set) {
+  console_reset();
+  bench = bench_device_state{};
+  terminal_forget(bench.painted, {});
+  bench.painted.charset = &set;
+  bench.paint_each_operation = false;
+  bench.script = {key_enter, key_enter};
+  bench.script_length = 2;
+  show_title_screen();
+  name_text source;
+  name_text listing;
+  ask_file_names(source, listing);
+  return bench.bytes_before_key[0];
 }
 
 long peak_rss_kib() {
@@ -174,8 +264,14 @@ int main() {
   const long bound = fewest_bytes(console);
   const double repaint_us = full_repaint_microseconds(console);
 
+  // The dialogue as the program paints it: the first screen, up to the cursor at the
+  // first prompt, in the paint before the first key wait, then one echo before each key.
+  console_reset();
+  terminal_forget(bench.painted, {});
+  bench.paint_each_operation = false;
   bench.script = {'a', 0x82, 0xC9, key_enter, 'b', key_enter};
   bench.script_length = 6;
+  show_title_screen();
   name_text source;
   name_text listing;
   ask_file_names(source, listing);
@@ -187,9 +283,45 @@ int main() {
               bound,
               100.0 * (static_cast<double>(one_paint.length) - static_cast<double>(bound)) /
                   static_cast<double>(bound));
-  std::printf("echoed key 'a':                         %ld bytes\n", bench.echo_bytes[0]);
-  std::printf("echoed key 0x82 (e acute):              %ld bytes\n", bench.echo_bytes[1]);
-  std::printf("echoed key 0xC9 (box corner):           %ld bytes\n", bench.echo_bytes[2]);
+  std::printf("first screen, up to the first prompt:   %ld bytes\n", bench.bytes_before_key[0]);
+  std::printf("first echoed key 'a':                   %ld bytes\n", bench.bytes_before_key[1]);
+  std::printf("echoed key 0x82 (e acute):              %ld bytes\n", bench.bytes_before_key[2]);
+  std::printf("echoed key 0xC9 (box corner):           %ld bytes\n", bench.bytes_before_key[3]);
+  const long utf8_first_screen = bench.bytes_before_key[0];
+  terminal_charset latin1_storage;
+  const terminal_charset& latin1 = codeset_charset("ISO-8859-1", false, latin1_storage);
+  const std::pair<const char*, const terminal_charset*> sets[] = {
+      {"on a 7-bit terminal (C):", &ascii_charset()}, {"on an 8-bit one (Latin-1):", &latin1}};
+  for (const auto& [label, set] : sets) {
+    const long bytes = first_screen_bytes(*set);
+    bound_case on_set;
+    on_set.charset = set;
+    const long fewest = fewest_bytes(bench.at_first_key, on_set);
+    std::printf("first screen, %-26s %ld bytes, fewest %ld (+%.1f%%), %.0f%% of UTF-8's\n", label,
+                bytes, fewest, percent_over(bytes, fewest),
+                100.0 * static_cast<double>(bytes) / static_cast<double>(utf8_first_screen));
+  }
+
+  // The light background's repaint of the first screen: the cells whose colour changes.
+  first_screen_bytes(utf8_charset());
+  const console_model shown = bench.at_first_key;
+  painted_screen light;
+  paint_buffer repaint;
+  terminal_forget(light, {});
+  terminal_paint(shown, light, repaint);
+  terminal_use_palette(light, terminal_palette::light);
+  clear_buffer(repaint);
+  terminal_paint(shown, light, repaint);
+  bound_case changes;
+  changes.palette = terminal_palette::light;
+  changes.erase = false;
+  changes.colour_changes_only = true;
+  const long fewest_repaint = fewest_bytes(shown, changes);
+  std::printf(
+      "light background repaint:               %zu bytes (the %d cells whose colour "
+      "changes), fewest %ld (+%.1f%%)\n",
+      repaint.length, counted_cells(shown, changes), fewest_repaint,
+      percent_over(static_cast<long>(repaint.length), fewest_repaint));
   std::printf("full repaint of the title screen:       %.2f us\n", repaint_us);
   std::printf("peak resident set:                      %ld KiB\n", peak_rss_kib());
   return 0;

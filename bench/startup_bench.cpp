@@ -1,6 +1,8 @@
-// Start-up to the first prompt: basify in an 80 x 25 pseudo-terminal, from fork until the
-// prompt "Input filename of text file: " has arrived, beside a program that writes the very
-// same bytes in one write. Prints the medians and their ratio; nothing is asserted.
+// Start-up to the first prompt: basify in an 80 x 25 pseudo-terminal, from fork until its
+// first screen (and, on a light terminal, its light repaint) has arrived, beside a program
+// that writes the very same bytes in one write. Three terminals: one that answers nothing,
+// one that answers basify's questions with a dark background, one with a light one.
+// Prints the medians and their ratios; nothing is asserted.
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
@@ -19,10 +21,14 @@ namespace {
 
 using bench_clock = std::chrono::steady_clock;
 
-// The prompt's text (its trailing blank is a cell the painter need not send), and the
-// cursor placed after it, which ends the paint that comes before the first key wait.
-const std::string first_prompt = "Input filename of text file:";
-const std::string cursor_at_prompt = "\x1b[9;36H";
+// What the terminal answers once it has been asked (OSC 11, then DA1).
+const std::string questions = "\x1b]11;?\x1b\\\x1b[c";
+const std::string attributes = "\x1b[?64;1;2;6;9;15;18;21;22c";
+const std::string dark_answer = "\x1b]11;rgb:0000/0000/0000\x1b\\" + attributes;
+const std::string light_answer = "\x1b]11;rgb:ffff/ffff/ffff\x1b\\" + attributes;
+
+// Output stops for this long: the screen is complete (used for the untimed samples only).
+constexpr int quiet_ms = 300;
 
 struct run_result {
   double milliseconds = 0;
@@ -30,9 +36,11 @@ struct run_result {
   std::string transcript;
 };
 
-// Reads what the child writes until `done` holds for the transcript so far.
+// Reads what the child writes until `done` holds for the transcript so far (or, with no
+// test, until it falls quiet), answering the questions with `answer` once they are in.
 template <typename done_test>
-run_result time_child(const std::vector<std::string>& command, done_test done) {
+run_result time_child(const std::vector<std::string>& command, const std::string& answer,
+                      done_test done) {
   struct winsize size {};
   size.ws_col = 80;
   size.ws_row = 25;
@@ -40,6 +48,8 @@ run_result time_child(const std::vector<std::string>& command, done_test done) {
   const bench_clock::time_point start = bench_clock::now();
   const pid_t pid = forkpty(&controller, nullptr, nullptr, &size);
   if (pid == 0) {
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
     std::vector<char*> argv;
     for (const std::string& word : command) {
       argv.push_back(const_cast<char*>(word.c_str()));
@@ -49,12 +59,13 @@ run_result time_child(const std::vector<std::string>& command, done_test done) {
     _exit(127);
   }
   run_result result;
+  bool answered = answer.empty();
   char chunk[4096];
   while (!done(result.transcript)) {
     struct pollfd entry {
       controller, POLLIN, 0
     };
-    if (poll(&entry, 1, 5000) <= 0) {
+    if (poll(&entry, 1, quiet_ms) <= 0) {
       break;
     }
     const ssize_t n = read(controller, chunk, sizeof chunk);
@@ -62,6 +73,9 @@ run_result time_child(const std::vector<std::string>& command, done_test done) {
       break;
     }
     result.transcript.append(chunk, static_cast<size_t>(n));
+    if (!answered && result.transcript.find(questions) != std::string::npos) {
+      answered = write(controller, answer.data(), answer.size()) > 0;
+    }
   }
   result.milliseconds =
       std::chrono::duration<double, std::milli>(bench_clock::now() - start).count();
@@ -92,26 +106,23 @@ double median(std::vector<double> values) {
   _exit(0);
 }
 
-}  // namespace
+struct terminal_kind {
+  const char* label;
+  std::string answer;
+};
 
-int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--replay") {
-    replay(argv[2]);
+// One kind of terminal: a sample run gives the screen's bytes; then basify and the
+// stand-in each run `runs` times until all of those bytes have arrived.
+bool measure(const char* self, const std::string& basify, const terminal_kind& kind,
+             long& peak_kib) {
+  const run_result sample =
+      time_child({basify}, kind.answer, [](const std::string&) { return false; });
+  if (sample.transcript.find("Input filename of text file:") == std::string::npos) {
+    std::printf("  %s: basify did not reach its first prompt\n", kind.label);
+    return false;
   }
-  const std::string basify = BASIFY_PATH;
-  const auto prompt_arrived = [](const std::string& transcript) {
-    return transcript.find(first_prompt) != std::string::npos &&
-           transcript.size() >= cursor_at_prompt.size() &&
-           transcript.compare(transcript.size() - cursor_at_prompt.size(), std::string::npos,
-                              cursor_at_prompt) == 0;
-  };
-  const run_result sample = time_child({basify}, prompt_arrived);
-  if (!prompt_arrived(sample.transcript)) {
-    std::printf("basify did not reach its first prompt\n");
-    return 1;
-  }
-  // The prompt's own write ends with the cursor placed after it: all of it counts.
-  const std::string screen = sample.transcript;
+  peak_kib = std::max(peak_kib, sample.peak_kib);
+  const std::string& screen = sample.transcript;
   std::string replay_path = "/tmp/basify-startup-XXXXXX";
   const int fd = mkstemp(replay_path.data());
   const ssize_t written = write(fd, screen.data(), screen.size());
@@ -125,17 +136,37 @@ int main(int argc, char** argv) {
     return transcript.size() >= screen.size();
   };
   for (int i = 0; i < runs; ++i) {
-    basify_times.push_back(time_child({basify}, whole_screen).milliseconds);
+    basify_times.push_back(time_child({basify}, kind.answer, whole_screen).milliseconds);
     replay_times.push_back(
-        time_child({argv[0], "--replay", replay_path}, whole_screen).milliseconds);
+        time_child({self, "--replay", replay_path}, "", whole_screen).milliseconds);
   }
   std::remove(replay_path.c_str());
   const double ours = median(basify_times);
   const double theirs = median(replay_times);
-  std::printf("start-up to the first prompt (median of %d, %zu bytes):\n", runs, screen.size());
-  std::printf("  basify:               %.3f ms\n", ours);
-  std::printf("  one precomputed write: %.3f ms\n", theirs);
-  std::printf("  ratio:                %.2f (goal: 1.3 or less)\n", ours / theirs);
-  std::printf("peak resident set of basify at its first prompt: %ld KiB\n", sample.peak_kib);
+  std::printf("  %-28s %zu bytes: basify %.3f ms, one write %.3f ms, ratio %.2f\n", kind.label,
+              screen.size(), ours, theirs, ours / theirs);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--replay") {
+    replay(argv[2]);
+  }
+  const std::string basify = BASIFY_PATH;
+  const terminal_kind kinds[] = {
+      {"terminal answering nothing:", ""},
+      {"terminal answering dark:", dark_answer},
+      {"terminal answering light:", light_answer},
+  };
+  std::printf("start-up to the first prompt (medians of 40; goal: ratio 1.3 or less):\n");
+  long peak_kib = 0;
+  for (const terminal_kind& kind : kinds) {
+    if (!measure(argv[0], basify, kind, peak_kib)) {
+      return 1;
+    }
+  }
+  std::printf("peak resident set of basify at its first prompt: %ld KiB\n", peak_kib);
   return 0;
 }

@@ -12,6 +12,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/deps.sh" test || exit 1
+"$here/scripts/locales.sh"
 jobs=$(nproc)
 
 all_passed=0

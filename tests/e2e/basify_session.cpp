@@ -50,6 +50,13 @@ pty_session& basify_test::start(session_options options) {
   return *session_;
 }
 
+std::string basify_test::take_standard_error() {
+  const fs::path file = root_.path() / "stderr.txt";
+  std::string errors = read_bytes(file);
+  write_bytes(file, "");
+  return errors;
+}
+
 void basify_test::put_file(const std::string& name, std::string_view bytes) const {
   fs::create_directories(work());
   write_bytes(work() / name, bytes);

@@ -22,6 +22,9 @@ inline constexpr screen_position source_echo{36, 9};
 inline constexpr screen_position listing_echo{38, 10};
 inline constexpr screen_position continue_key{48, 13};
 inline constexpr screen_position question_key{49, 12};
+// Where an ending other than the break and the report leaves the terminal's cursor after
+// the title screen, so that the shell's prompt starts on a free line: column 1 of row 25.
+inline constexpr screen_position handed_back{1, 25};
 
 // Double-line frame glyphs as a terminal shows them.
 inline constexpr char32_t frame_top_left = U'\u2554';
@@ -46,6 +49,9 @@ class basify_test : public ::testing::Test {
   const terminal_screen& screen() const { return session_->screen(); }
 
   std::filesystem::path work() const { return root_.path() / "work"; }
+  // What basify wrote to standard error so far; the file is emptied, so that the end of
+  // the test, which wants it empty, sees only what came after.
+  std::string take_standard_error();
   void put_file(const std::string& name, std::string_view bytes) const;
   std::string file(const std::string& name) const;
   bool has_file(const std::string& name) const;

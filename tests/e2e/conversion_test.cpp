@@ -105,7 +105,7 @@ TEST_F(conversion, several_in_one_run_with_lower_and_upper_case_y) {
   EXPECT_TRUE(shows(36, 9, "mixed.txt "));
   EXPECT_TRUE(shows(38, 10, "mixed.bas "));
   EXPECT_TRUE(shows(7, 12, question_text));
-  EXPECT_TRUE(cursor_at(question_key));
+  EXPECT_TRUE(cursor_at(handed_back));
   EXPECT_EQ(screen().glyph(1, 1), frame_top_left);
   EXPECT_EQ(screen().glyph(80, 24), frame_bottom_right);
   EXPECT_TRUE(title_kept());
@@ -132,7 +132,7 @@ TEST_P(answer_that_ends, ends_with_status_0) {
   session().send(GetParam().key);
   ASSERT_TRUE(ended_with(0));
   EXPECT_TRUE(shows(7, 12, question_text));
-  EXPECT_TRUE(cursor_at(question_key));
+  EXPECT_TRUE(cursor_at(handed_back));
   EXPECT_EQ(file("hello.bas"), header + statement("Hello") + trailer);
 }
 

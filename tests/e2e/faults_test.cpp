@@ -84,11 +84,10 @@ TEST_P(fatal_signal, ends_with_128_plus_the_signal_and_keeps_the_screen) {
   if (c.at_not_found) {
     EXPECT_TRUE(shows(7, 12, not_found_text));
     EXPECT_TRUE(shows(7, 13, continue_text));
-    EXPECT_TRUE(cursor_at(continue_key));
   } else {
     EXPECT_TRUE(shows(7, 10, std::string(listing_prompt) + "draft"));
-    EXPECT_TRUE(cursor_at({43, 10}));
   }
+  EXPECT_TRUE(cursor_at(handed_back));
   EXPECT_TRUE(screen().cursor_visible());
   EXPECT_EQ(screen().scrolled_rows(), 0);
 }

@@ -7,6 +7,7 @@
 namespace {
 
 using line_input = basify_test;
+using namespace std::string_literals;
 
 const std::string hello_listing =
     "VIEW PRINT 1 TO 25\r\nCLS\r\nPRINT \"Hello\"\r\nPRINT\r\n"
@@ -114,6 +115,20 @@ TEST_F(line_input, names_beyond_ascii) {
                  "ber.bas"),
             hello_listing);
   session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
+// The house (U+2302) is character 127: typed, it is stored and echoed like any character,
+// and it answers a question like any key. The DEL byte of the Backspace key still erases.
+TEST_F(line_input, the_house_is_character_127) {
+  const std::string house = "\u2302";
+  put_file("a\x7f"s + "b.txt", "Hello\r\n");
+  start();
+  ASSERT_TRUE(answer_names("a" + house + "bx\x7f.txt", "out.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_TRUE(shows(36, 9, "a" + house + "b.txt "));
+  EXPECT_EQ(file("out.bas"), hello_listing);
+  session().send(house);
   EXPECT_TRUE(ended_with(0));
 }
 

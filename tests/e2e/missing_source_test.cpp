@@ -25,7 +25,7 @@ TEST_P(quit_key, ends_with_status_1_and_the_message_kept) {
   EXPECT_TRUE(shows(7, 13, continue_text));
   EXPECT_TRUE(shows(36, 9, "missing.txt"));
   EXPECT_TRUE(shows(38, 10, "missing.bas"));
-  EXPECT_TRUE(cursor_at(continue_key));
+  EXPECT_TRUE(cursor_at(handed_back));
   EXPECT_FALSE(has_file("missing.bas"));
 }
 

@@ -29,19 +29,33 @@ using clock_type = std::chrono::steady_clock;
 // it at once.
 constexpr std::chrono::milliseconds poll_slice{20};
 
-// The environment the program gets: ours with a known terminal type and no size hints,
-// then the test's own additions.
+// The environment the program gets: ours with a known terminal type and locale and no
+// size hints, then the test's own settings, each in place of ours of the same name.
 std::vector<std::string> child_environment(const std::vector<std::string>& additions) {
+  std::vector<std::string> settings = {"TERM=xterm-256color", "LC_ALL=C.UTF-8"};
+  settings.insert(settings.end(), additions.begin(), additions.end());
+  const auto set_here = [&settings](std::string_view entry) {
+    const std::string_view name = entry.substr(0, entry.find('=') + 1);
+    return name == "COLUMNS=" || name == "LINES=" ||
+           std::any_of(settings.begin(), settings.end(),
+                       [name](const std::string& setting) { return setting.starts_with(name); });
+  };
   std::vector<std::string> out;
   for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string_view text(*entry);
-    if (!text.starts_with("TERM=") && !text.starts_with("COLUMNS=") &&
-        !text.starts_with("LINES=")) {
-      out.emplace_back(text);
+    if (!set_here(*entry)) {
+      out.emplace_back(*entry);
     }
   }
-  out.emplace_back("TERM=xterm-256color");
-  out.insert(out.end(), additions.begin(), additions.end());
+  for (size_t i = 0; i < settings.size(); ++i) {
+    const std::string_view name =
+        std::string_view(settings[i]).substr(0, settings[i].find('=') + 1);
+    const bool overridden =
+        std::any_of(settings.begin() + static_cast<long>(i) + 1, settings.end(),
+                    [name](const std::string& later) { return later.starts_with(name); });
+    if (!overridden) {
+      out.push_back(settings[i]);
+    }
+  }
   return out;
 }
 
@@ -108,8 +122,10 @@ void pty_session::start(const session_options& options) {
   master_ = pair.master;
   slave_ = pair.slave;
   tcgetattr(slave_, &modes_before_);
-  screen_ = std::make_unique<terminal_screen>(options.columns, options.rows);
-  screen_->on_reply([this](std::string_view reply) { write_all(master_, reply); });
+  screen_ = std::make_unique<terminal_screen>(options.columns, options.rows, options.utf8);
+  if (options.emulator_answers) {
+    screen_->on_reply([this](std::string_view reply) { write_all(master_, reply); });
+  }
 
   std::vector<std::string> arguments = options.command;
   std::vector<std::string> environment = child_environment(options.environment);
@@ -149,6 +165,11 @@ void pty_session::start(const session_options& options) {
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   fcntl(master_, F_SETFD, FD_CLOEXEC);
   fcntl(slave_, F_SETFD, FD_CLOEXEC);
+}
+
+std::string pty_session::terminal_name() const {
+  const char* name = ttyname(slave_);
+  return name != nullptr ? name : "";
 }
 
 void pty_session::send(std::string_view keys) {

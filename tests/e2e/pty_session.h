@@ -37,10 +37,16 @@ struct session_options {
   // Standard error goes to this file when given (it keeps sanitizer reports off the
   // screen), else to the pty.
   std::filesystem::path stderr_file;
-  std::vector<std::string> environment;  // NAME=value, added to a copy of ours
   // When this process is root, the program runs under the unprivileged user's ids (see
   // unprivileged_user.h); the folders and the redirections are set up before.
   bool unprivileged = false;
+  // NAME=value, over a copy of ours in which TERM is xterm-256color and LC_ALL C.UTF-8.
+  std::vector<std::string> environment;
+  // The emulator reads UTF-8, or else 8-bit bytes as libvterm's non-UTF-8 mode does.
+  bool utf8 = true;
+  // The emulator answers the program's queries (libvterm answers DA1 and nothing else);
+  // off, the program gets only what the test sends.
+  bool emulator_answers = true;
 };
 
 class pty_session {
@@ -71,6 +77,8 @@ class pty_session {
   const terminal_screen& screen() const { return *screen_; }
   terminal_screen& screen() { return *screen_; }
   const std::string& transcript() const { return transcript_; }  // every byte received
+  // The terminal's own name, /dev/pts/N.
+  std::string terminal_name() const;
 
   // The terminal modes before the program started, and as they are now.
   const termios& modes_before() const { return modes_before_; }

@@ -157,7 +157,7 @@ TEST_F(screen_edges, a_larger_terminal_and_a_resize_at_a_key_wait) {
   session().send("q");
   ASSERT_TRUE(ended_with(1));
   EXPECT_TRUE(shows(7, 12, not_found_text));
-  EXPECT_TRUE(cursor_at(continue_key));
+  EXPECT_TRUE(cursor_at(handed_back));
 }
 
 }  // namespace

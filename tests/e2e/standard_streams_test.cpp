@@ -1,7 +1,13 @@
 // Empty names: the source read from standard input, the listing written to standard
 // output, whether those are files, pipes or the terminal itself.
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
+#ifdef __APPLE__
+#include <util.h>
+#else
+#include <pty.h>
+#endif
 
 #include <array>
 #include <string>
@@ -138,18 +144,38 @@ TEST_F(standard_streams, the_error_report_follows_standard_output) {
   EXPECT_TRUE(blank(2, 11, 78));
 }
 
-// A listing shown on the terminal goes through the console: escape sequences and control
-// bytes of the text show as their CP437 glyphs and change nothing on the terminal.
-TEST_F(standard_streams, listing_on_the_terminal_shows_glyphs_not_escape_sequences) {
+// The names that open the console's own terminal while standard output is that terminal.
+// "<pts>" stands for the terminal's own /dev/pts/N, known once the session has started.
+struct console_name_case {
+  const char* label;
+  std::string name;
+};
+
+void PrintTo(const console_name_case& c, std::ostream* out) {
+  *out << c.label;
+}
+
+class listing_on_the_console : public basify_test,
+                               public testing::WithParamInterface<console_name_case> {};
+
+// A listing shown on the terminal goes through the console, by whatever name it opens the
+// terminal: escape sequences and control bytes of the text show as their CP437 glyphs and
+// change nothing on the terminal; codes 7, 8, 10 and 13 act as they do on the console.
+TEST_P(listing_on_the_console, shows_glyphs_not_escape_sequences) {
   put_file("escapes.txt",
            "\x1b[2J\x1b[H\x1b"
            "c\x1b[31m\x1b[?1049h\x9b\r\n"
            "\x01\x7f\xb0\xe1\x09\xc3\xa9\r\n"
            "a\x00"
            "b\xff"
-           "c\r\n"s);
+           "c\r\n"
+           "\x1b]0;pwned\x07\x1b[2J\r\n"s);
   start();
-  ASSERT_TRUE(answer_names("escapes.txt", ""));
+  std::string name = GetParam().name;
+  if (name == "<pts>") {
+    name = session().terminal_name();
+  }
+  ASSERT_TRUE(answer_names("escapes.txt", name));
   ASSERT_TRUE(at_question());
   EXPECT_TRUE(shows(1, 11, "VIEW PRINT 1 TO 25"));
   EXPECT_TRUE(shows(1, 12, "CLS   "));
@@ -157,10 +183,11 @@ TEST_F(standard_streams, listing_on_the_terminal_shows_glyphs_not_escape_sequenc
       shows(1, 13, utf8(U"PRINT \"\u2190[2J\u2190[H\u2190c\u2190[31m\u2190[?1049h\u00a2\" ")));
   EXPECT_TRUE(shows(1, 14, utf8(U"PRINT \"\u263a\u2302\u2591\u00df\u25cb\u251c\u2310\" ")));
   EXPECT_TRUE(shows(1, 15, "PRINT \"a b c\" "));
-  EXPECT_TRUE(shows(1, 16, "PRINT "));
-  EXPECT_TRUE(shows(1, 17, "PRINT \"press any key to end...\" "));
-  EXPECT_TRUE(shows(1, 18, "Z$ = INPUT$(1) "));
-  EXPECT_TRUE(shows(1, 19, "END "));
+  EXPECT_TRUE(shows(1, 16, utf8(U"PRINT \"\u2190]0;pwned\u2190[2J\" ")));
+  EXPECT_TRUE(shows(1, 17, "PRINT "));
+  EXPECT_TRUE(shows(1, 18, "PRINT \"press any key to end...\" "));
+  EXPECT_TRUE(shows(1, 19, "Z$ = INPUT$(1) "));
+  EXPECT_TRUE(shows(1, 20, "END "));
   for (int column = 1; column <= 32; ++column) {
     if (screen().glyph(column, 13) != U' ') {
       EXPECT_EQ(screen().colour(column, 13), 7) << "at (" << column << ", 13)";
@@ -171,21 +198,75 @@ TEST_F(standard_streams, listing_on_the_terminal_shows_glyphs_not_escape_sequenc
   EXPECT_EQ(screen().glyph(80, 24), frame_bottom_right);
   EXPECT_TRUE(title_kept());
   EXPECT_EQ(screen().scrolled_rows(), 0);
-  EXPECT_EQ(screen().bells(), 0);
+  EXPECT_EQ(screen().bells(), 1);
   EXPECT_FALSE(screen().alternate_screen_used());
+  // basify's own question about the background is the one OSC that it sends.
+  std::string sent = session().transcript();
+  const std::string own_question = "\x1b]11;?\x1b\\";
+  ASSERT_NE(sent.find(own_question), std::string::npos);
+  sent.erase(sent.find(own_question), own_question.size());
+  EXPECT_EQ(sent.find("\x1b]"), std::string::npos) << "a title was set";
   session().send("n");
   ASSERT_TRUE(ended_with(0));
-  EXPECT_TRUE(cursor_at(question_key));
+  EXPECT_TRUE(cursor_at(handed_back));
 }
 
-// The bell is the one control code of a text that reaches the terminal, as a BEL.
-TEST_F(standard_streams, a_bell_in_the_text_rings_the_terminal) {
-  put_file("bell.txt", "x\ay\r\n");
+INSTANTIATE_TEST_SUITE_P(names, listing_on_the_console,
+                         testing::Values(console_name_case{"empty_name", ""},
+                                         console_name_case{"dev_tty", "/dev/tty"},
+                                         console_name_case{"dev_stdout", "/dev/stdout"},
+                                         console_name_case{"dev_fd_1", "/dev/fd/1"},
+                                         console_name_case{"its_dev_pts", "<pts>"}),
+                         [](const testing::TestParamInfo<console_name_case>& info) {
+                           return std::string(info.param.label);
+                         });
+
+// Any other terminal is the user's device: it gets the listing's bytes as they are.
+TEST_F(standard_streams, a_listing_to_another_terminal_gets_the_bytes_as_they_are) {
+  const std::string text = "a\x1b]0;x\x07\x1b[2J\x01\r\n"s;
+  put_file("escapes.txt", text);
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios raw{};
+  tcgetattr(slave, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(slave, TCSANOW, &raw);
+  const std::string other = ttyname(slave);
+  fcntl(master, F_SETFD, FD_CLOEXEC);
+  fcntl(slave, F_SETFD, FD_CLOEXEC);
+  start();
+  ASSERT_TRUE(answer_names("escapes.txt", other));
+  ASSERT_TRUE(at_question());
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+  std::string got;
+  std::array<char, 4096> buffer{};
+  ssize_t n = 0;
+  while ((n = read(master, buffer.data(), buffer.size())) > 0) {
+    got.append(buffer.data(), static_cast<size_t>(n));
+  }
+  close(master);
+  close(slave);
+  EXPECT_EQ(got,
+            "VIEW PRINT 1 TO 25\r\nCLS\r\nPRINT \"a\x1b]0;x\x07\x1b[2J\x01\"\r\nPRINT\r\n"
+            "PRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n");
+  EXPECT_TRUE(nothing_below_the_prompts(*this));
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
+// The bell is the one control code of a text that reaches the terminal: every code 7 is
+// one BEL, none dropped, in order with the glyphs around it.
+TEST_F(standard_streams, every_bell_in_the_text_rings_the_terminal) {
+  const std::string bells(40, '\a');
+  put_file("bell.txt", "x" + bells + "y\r\n\a\r\n");
   start();
   ASSERT_TRUE(answer_names("bell.txt", ""));
   ASSERT_TRUE(at_question());
   EXPECT_TRUE(shows(1, 13, "PRINT \"xy\" "));
-  EXPECT_EQ(screen().bells(), 1);
+  EXPECT_TRUE(shows(1, 14, "PRINT \"\" "));
+  EXPECT_EQ(screen().bells(), 41);
+  EXPECT_NE(session().transcript().find("x" + bells + "y"), std::string::npos);
   session().send("n");
   EXPECT_TRUE(ended_with(0));
 }

@@ -125,6 +125,23 @@ TEST_F(title_screen, prompts_in_grey_with_the_cursor_after_each) {
   EXPECT_TRUE(ended_with(0));
 }
 
+// The first screen leaves the terminal in the colour the cursor writes in, so the first
+// key typed, like every later one, costs exactly its glyph's bytes.
+TEST_F(title_screen, the_first_echoed_key_costs_only_its_glyph) {
+  start();
+  ASSERT_TRUE(at_source_prompt());
+  const size_t before = session().transcript().size();
+  session().send("a");
+  ASSERT_TRUE(session().wait_for_cursor(37, 9)) << dump();
+  EXPECT_EQ(session().transcript().substr(before), "a");
+  EXPECT_EQ(screen().colour(36, 9), 7);
+  session().send("\xc3\xa9");  // e acute, CP437 130: two bytes of UTF-8
+  ASSERT_TRUE(session().wait_for_cursor(38, 9)) << dump();
+  EXPECT_EQ(session().transcript().substr(before), "a\xc3\xa9");
+  session().send(key_interrupt);
+  EXPECT_TRUE(ended_with(255));
+}
+
 TEST_F(title_screen, file_not_found_lines_in_grey_with_the_cursor_after_them) {
   start();
   ASSERT_TRUE(answer_names("missing.txt", "missing.bas"));

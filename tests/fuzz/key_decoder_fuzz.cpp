@@ -4,7 +4,9 @@
 // sequence never loses a key or gains one from the way it arrived.
 //
 // Each input is fed whole, then along a few split plans drawn from the input itself.
-// Pauses where the decoder waits for nothing may be of any length.
+// Pauses where the decoder waits for nothing may be of any length. Every input runs as
+// from a UTF-8 terminal and again as from a Latin-1 one. The terminal's answers among
+// the bytes are codes of their own and count like keys.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +15,7 @@
 
 #include "platform/console/keys.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_charset.h"
 
 namespace {
 
@@ -24,9 +27,30 @@ constexpr int longest_idle_pause_ms = 1000;
   std::abort();
 }
 
-// A character code 0-255, or 0 and a scan code (256-511).
+// A character code 0-255, or 0 and a scan code (256-511), or an answer's code.
 bool is_real_key(int key) {
-  return key >= 0 && key < 2 * key_extended;
+  return (key >= 0 && key < 2 * key_extended) || is_answer(key);
+}
+
+// The terminal's character set for the pass in hand.
+const terminal_charset* charset = &utf8_charset();
+
+const terminal_charset& latin1_charset() {
+  static terminal_charset set = [] {
+    terminal_charset built;
+    upper_half_characters upper{};
+    for (size_t i = 0; i < upper.size(); ++i) {
+      upper[i] = static_cast<char32_t>(charset_upper_half + i);
+    }
+    make_eight_bit_charset(upper, built);
+    return built;
+  }();
+  return set;
+}
+
+void start(key_decoder& decoder) {
+  key_decoder_reset(decoder);
+  key_decoder_use_charset(decoder, *charset);
 }
 
 void keep(std::vector<int>& keys, int key, size_t at) {
@@ -59,7 +83,7 @@ void finish(key_decoder& decoder, std::vector<int>& keys, size_t at) {
 
 std::vector<int> keys_of_one_read(const uint8_t* data, size_t size) {
   key_decoder decoder;
-  key_decoder_reset(decoder);
+  start(decoder);
   std::vector<int> keys;
   for (size_t i = 0; i < size; ++i) {
     keep(keys, key_decoder_feed(decoder, data[i]), i);
@@ -110,7 +134,7 @@ std::vector<int> keys_of_split_reads(const uint8_t* data, size_t size, int plan)
   plan_random random{seed_of(data, size, plan)};
   const uint32_t split_odds = 1 + random.next() % 8;  // a split before 1 byte in N
   key_decoder decoder;
-  key_decoder_reset(decoder);
+  start(decoder);
   std::vector<int> keys;
   for (size_t i = 0; i < size; ++i) {
     if (random.next() % split_odds == 0) {
@@ -127,7 +151,7 @@ std::vector<int> keys_of_split_reads(const uint8_t* data, size_t size, int plan)
 void slow_reads(const uint8_t* data, size_t size) {
   plan_random random{seed_of(data, size, split_plans)};
   key_decoder decoder;
-  key_decoder_reset(decoder);
+  start(decoder);
   std::vector<int> keys;
   for (size_t i = 0; i < size; ++i) {
     if (random.next() % 3 == 0) {
@@ -138,11 +162,7 @@ void slow_reads(const uint8_t* data, size_t size) {
   finish(decoder, keys, size);
 }
 
-}  // namespace
-
-// libFuzzer calls this by its own name.
-extern "C" int LLVMFuzzerTestOneInput(  // NOLINT(readability-identifier-naming)
-    const uint8_t* data, size_t size) {
+void check_one_set(const uint8_t* data, size_t size) {
   const std::vector<int> whole = keys_of_one_read(data, size);
   for (int plan = 0; plan < split_plans; ++plan) {
     const std::vector<int> split = keys_of_split_reads(data, size, plan);
@@ -158,5 +178,16 @@ extern "C" int LLVMFuzzerTestOneInput(  // NOLINT(readability-identifier-naming)
     }
   }
   slow_reads(data, size);
+}
+
+}  // namespace
+
+// libFuzzer calls this by its own name.
+extern "C" int LLVMFuzzerTestOneInput(  // NOLINT(readability-identifier-naming)
+    const uint8_t* data, size_t size) {
+  for (const terminal_charset* set : {&utf8_charset(), &latin1_charset()}) {
+    charset = set;
+    check_one_set(data, size);
+  }
   return 0;
 }

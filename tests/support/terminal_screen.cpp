@@ -78,9 +78,10 @@ bool is_blank_character(char32_t c) {
 
 }  // namespace
 
-terminal_screen::terminal_screen(int columns, int rows) : columns_(columns), rows_(rows) {
+terminal_screen::terminal_screen(int columns, int rows, bool utf8)
+    : columns_(columns), rows_(rows) {
   vterm_ = vterm_new(rows, columns);
-  vterm_set_utf8(vterm_, 1);
+  vterm_set_utf8(vterm_, utf8 ? 1 : 0);
   vterm_output_set_callback(vterm_, &terminal_screen_events::output, this);
   screen_ = vterm_obtain_screen(vterm_);
   vterm_screen_enable_altscreen(screen_, 1);
@@ -141,6 +142,15 @@ int terminal_screen::sgr(int column, int row) const {
   }
   const int index = cell.fg.indexed.idx;
   return index < 8 ? 30 + index : 90 + index - 8;
+}
+
+int terminal_screen::colour_index(int column, int row) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) || !VTERM_COLOR_IS_INDEXED(&cell.fg)) {
+    return -1;
+  }
+  return cell.fg.indexed.idx;
 }
 
 screen_position terminal_screen::cursor() const {

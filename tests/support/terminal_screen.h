@@ -23,7 +23,9 @@ struct screen_position {
 
 class terminal_screen {
  public:
-  terminal_screen(int columns, int rows);
+  // A UTF-8 terminal, or (utf8 false) one of 8-bit bytes, as libvterm's non-UTF-8 mode
+  // has it: 7-bit text in the character set that G0 holds, C1 controls obeyed.
+  terminal_screen(int columns, int rows, bool utf8 = true);
   ~terminal_screen();
   terminal_screen(const terminal_screen&) = delete;
   terminal_screen& operator=(const terminal_screen&) = delete;
@@ -41,6 +43,8 @@ class terminal_screen {
   int colour(int column, int row) const;
   // The foreground as SGR 30-37 or 90-97 for a palette colour, else 39.
   int sgr(int column, int row) const;
+  // The foreground's number among the 256 colours (0-255), or -1 for the default.
+  int colour_index(int column, int row) const;
   screen_position cursor() const;
 
   // `length` cells from (column, row) as UTF-8; a whole row; every row with its number,

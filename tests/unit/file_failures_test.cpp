@@ -6,12 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <string>
 
 #include "child_process.h"
 #include "converter/listing_writer.h"
 #include "converter/source_reader.h"
+#include "platform/runtime/runtime.h"
 #include "temp_folder.h"
 #include "typed_name.h"
 #include "unprivileged_user.h"
@@ -130,6 +133,23 @@ TEST(disk_full, a_listing_that_does_not_fit_is_error_101) {
   EXPECT_TRUE(
       std::regex_match(result.output, std::regex("Runtime error 101 at 02B9:00(C8|95)\\.\r\n")))
       << result.output;
+}
+
+// A break that is pending when a file operation begins ends the program there as the
+// break does: status 255, no report, and the listing it was about to create never made.
+TEST(break_at_a_file_operation, ends_with_status_255_and_no_report) {
+  temp_folder folder;
+  folder.write("source.txt", "Hello\r\n");
+  const child_result result = run_in_child([&] {
+    runtime_startup();
+    read_source_file(name_of(folder.file("source.txt")));
+    raise_pending_break();
+    write_listing(name_of(folder.file("listing.bas")));
+    std::fputs("the listing was written", stdout);
+  });
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.output, "");
+  EXPECT_FALSE(std::filesystem::exists(folder.file("listing.bas")));
 }
 
 }  // namespace

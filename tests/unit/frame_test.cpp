@@ -6,7 +6,9 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "console_screen_dump.h"
 #include "platform/console/console.h"
@@ -242,11 +244,106 @@ TEST_F(frame, colours_are_the_callers_at_the_time_of_the_call) {
   EXPECT_EQ(console.cells[2][2].colour, startup_colour);  // the inside is not touched
 }
 
-// Bounds of 32767 end like counted loops instead of wrapping round for ever.
-TEST_F(frame, extreme_bounds_end) {
-  draw_frame(1, -32768, 1, 1, frame_single);     // right - 1 is 32767 in 16 bits
-  draw_frame(1, 2, 32767, 32767, frame_single);  // top + 1 is -32768: 65535 rows of sides
-  SUCCEED();
+// ---- Coordinates outside 1 to 255 ---------------------------------------------------
+// `move_cursor` gets the low 8 bits of each coordinate, while the loops count with the
+// whole 16-bit values; the pictures below are worked out by hand from those two rules.
+
+std::string repeated(std::string_view glyph, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) {
+    text += glyph;
+  }
+  return text;
+}
+
+// The whole screen's dump from its first rows; the rows not given are blank.
+std::string screen_of(const std::vector<std::string>& first_rows) {
+  std::string dump;
+  for (int row = 0; row < screen_rows; ++row) {
+    if (row > 0) {
+      dump += '\n';
+    }
+    if (row < static_cast<int>(first_rows.size())) {
+      dump += first_rows[static_cast<size_t>(row)];
+    }
+  }
+  return dump;
+}
+
+// `count` rows of 80 `glyph`, then the last row's text.
+std::vector<std::string> full_rows_then(std::string_view glyph, int count, std::string last) {
+  std::vector<std::string> rows(static_cast<size_t>(count), repeated(glyph, screen_columns));
+  rows.push_back(std::move(last));
+  return rows;
+}
+
+struct wide_frame_case {
+  const char* name;
+  int16_t left;
+  int16_t right;
+  int16_t top;
+  int16_t bottom;
+  std::vector<std::string> rows;  // from row 1; the rows after them are blank
+  std::pair<int, int> cursor_after;
+};
+
+const std::vector<std::string> small_frame = {"", "  ┌────┐", "  │    │", "  │    │", "  └────┘"};
+const std::string long_edge = repeated("─", 72);
+
+const wide_frame_case wide_frame_cases[] = {
+    {"256 and more are their low 8 bits", 259, 264, 258, 261, small_frame, {9, 4}},
+    {"negative coordinates are their low 8 bits", -253, -248, -254, -251, small_frame, {9, 4}},
+    // The right corners land in column 8 (264), after 261 horizontals that ran on across
+    // three more rows from each left corner.
+    {"a right side of 264 writes 261 horizontals",
+     3,
+     264,
+     2,
+     5,
+     {"", "  ┌────┐" + long_edge, "──│────│" + long_edge, "──│────│" + long_edge,
+      "──└────┘" + long_edge, repeated("─", 80), repeated("─", 80), repeated("─", 24)},
+     {9, 4}},
+    // Column -1 is 255, off the screen: every left-hand character lands at the cursor.
+    {"a left side of -1 is off the screen",
+     -1,
+     4,
+     2,
+     4,
+     {"┌─────", "   ┐└─────", "   │", "   ┘│"},
+     {5, 3}},
+    // right - 1 is 32767: from column 2 of row 1, 32767 horizontals scroll the screen up
+    // row by row; the right corner (column 0, off the screen) follows at the cursor, in
+    // column 49 of row 25. The bottom edge, on the same row, does it all again.
+    {"a right side of -32768 writes 32767 horizontals",
+     1,
+     -32768,
+     1,
+     1,
+     full_rows_then("─", 24, repeated("─", 48) + "┘"),
+     {50, 25}},
+    // Row 32767 is 255, off the screen. The sides run over 65535 rows, -32768 to 32766,
+    // whose low 8 bits go round from 0 to 255 again and again: rows 1 to 25 get their two
+    // verticals, every other row writes its two at the cursor, from column 3 of row 25,
+    // scrolling the screen five rows a round. The last round ends at 254, 458 verticals
+    // from column 3 of row 25: 78 on it, four full rows, 60 on the last.
+    {"rows of 32767 give 65535 rows of sides",
+     1,
+     2,
+     32767,
+     32767,
+     full_rows_then("│", 24, repeated("│", 60)),
+     {61, 25}},
+};
+
+TEST_F(frame, coordinates_beyond_8_bits) {
+  for (const wide_frame_case& c : wide_frame_cases) {
+    SCOPED_TRACE(c.name);
+    console_reset();
+    clear_screen();
+    draw_frame(c.left, c.right, c.top, c.bottom, frame_single);
+    EXPECT_EQ(screen_dump(), screen_of(c.rows));
+    EXPECT_EQ(cursor(), c.cursor_after);
+  }
 }
 
 TEST(frame_DeathTest, each_character_is_checked_at_once) {

@@ -92,6 +92,11 @@ const key_case plain_cases[] = {
     {"utf8_no_break_space", "\xc2\xa0", {255}},
     {"utf8_outside_the_code_page", "\xe2\x82\xac\xf0\x9f\x98\x80x", {'x'}},
     {"utf8_picture_of_a_control_code", "\xe2\x98\xba\xe2\x99\xaax", {'x'}},
+    // The house is character 127, a character like any other; the DEL byte is Backspace.
+    {"utf8_house_is_127",
+     "a\xe2\x8c\x82"
+     "b\x7f",
+     {'a', 127, 'b', key_backspace}},
     {"utf8_broken_character", "\xc3x\x80y", {'x', 'y'}},
     {"utf8_overlong_and_surrogate", "\xc0\x80\xe0\x80\x80\xed\xa0\x80z", {'z'}},
 };

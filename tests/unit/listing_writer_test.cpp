@@ -1,5 +1,7 @@
 // The listing writer: the BASIC program's lines, byte for byte.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -146,25 +148,40 @@ TEST(listing, goes_to_standard_output_under_an_empty_name_and_leaves_it_open) {
   EXPECT_EQ(result.output, one + one);
 }
 
-// The binding point a console device uses when standard output is its terminal: the
-// bytes go to the console's sink, none to the descriptor, and a named listing is untouched.
+// The binding point a console device uses: a listing on the console's terminal, under
+// the empty name or any name that opens it, goes to the console's sink and none of it to
+// the descriptor; any other file gets its bytes. Here the "terminal" is standard output
+// and a file called console.bas.
 std::string bound_output;
+std::string console_file;
 
-TEST(listing, goes_to_the_bound_console_under_an_empty_name) {
+bool is_the_console(int handle) {
+  struct stat handle_info {};
+  struct stat console_info {};
+  return handle == STDOUT_FILENO ||
+         (fstat(handle, &handle_info) == 0 && stat(console_file.c_str(), &console_info) == 0 &&
+          handle_info.st_dev == console_info.st_dev && handle_info.st_ino == console_info.st_ino);
+}
+
+TEST(listing, goes_to_the_bound_console_under_any_name_that_opens_it) {
   temp_folder folder;
   folder.write("source.txt", "Hello");
+  folder.write("console.bas", "");
+  console_file = folder.file("console.bas");
   const child_result result = run_in_child([&] {
-    bind_standard_output([](std::string_view bytes) { bound_output += bytes; });
+    bind_console_output([](std::string_view bytes) { bound_output += bytes; }, is_the_console);
     read_source_file(name_of(folder.file("source.txt")));
     write_listing(name_of(folder.file("named.bas")));
     write_listing(name_text{});
+    write_listing(name_of(folder.file("console.bas")));
     std::fputs(("sink:" + bound_output).c_str(), stdout);
     std::fflush(stdout);
   });
   EXPECT_EQ(result.status, 0);
   const std::string one = header + "PRINT \"Hello\"\r\n" + trailer;
-  EXPECT_EQ(result.output, "sink:" + one);
+  EXPECT_EQ(result.output, "sink:" + one + one);
   EXPECT_EQ(folder.read("named.bas"), one);
+  EXPECT_EQ(folder.read("console.bas"), "");
 }
 
 TEST(listing, of_301_lines_is_never_created) {

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -45,6 +46,23 @@ void report_keys(int report_fd) {
       end_program(0);
     }
   }
+}
+
+// What a paint sends with its cursor moves (CSI sequences, CR, BS) taken out: the glyphs
+// and the bells in the order they went out.
+std::string without_moves(const std::string& bytes) {
+  std::string kept;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      i += 2;
+      while (i < bytes.size() && (bytes[i] < 0x40 || bytes[i] > 0x7e)) {
+        ++i;
+      }
+    } else if (bytes[i] != '\r' && bytes[i] != '\b') {
+      kept += bytes[i];
+    }
+  }
+  return kept;
 }
 
 void pause_ms(int ms) {
@@ -203,6 +221,30 @@ TEST_F(terminal_device, ctrl_c_in_a_key_read_ends_with_caret_c_and_status_255) {
   EXPECT_EQ(modes().c_lflag, before_.c_lflag);
 }
 
+// Every code 7 is one BEL, in order with the cells written around it, also when there
+// are more of them than the paint buffer holds: a full buffer is sent and the paint goes on.
+TEST_F(terminal_device, every_bell_rings_in_order_with_the_output) {
+  std::string alternating;
+  for (int i = 0; i < 500; ++i) {
+    alternating += "x\a";
+  }
+  const std::string many(40000, '\a');
+  start([&](int report_fd) {
+    start_console();
+    write_text("a\ab");
+    write_text(alternating);
+    write_text(many);
+    write_text("c");
+    pty_report(report_fd, "ready");
+    end_program(0);
+  });
+  ASSERT_EQ(pty_next_report(child_), "ready");
+  EXPECT_EQ(pty_wait_exit(child_), 0);
+  const std::string shown = without_moves(child_.output);
+  EXPECT_NE(shown.find("a\ab" + alternating + many + "c"), std::string::npos);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\a'), 1 + 500 + 40000);
+}
+
 TEST_F(terminal_device, sigterm_puts_the_terminal_back_from_the_handler) {
   start(draw_sample_and_wait);
   ASSERT_EQ(pty_next_report(child_), "ready");
@@ -211,8 +253,9 @@ TEST_F(terminal_device, sigterm_puts_the_terminal_back_from_the_handler) {
   EXPECT_EQ(modes().c_lflag, before_.c_lflag);
   terminal_screen screen(80, 25);
   screen.feed(child_.output);
-  EXPECT_EQ(screen.cursor().column, 10);
-  EXPECT_EQ(screen.cursor().row, 5);
+  // Handed back below the last row that shows anything (row 20), at column 1.
+  EXPECT_EQ(screen.cursor().column, 1);
+  EXPECT_EQ(screen.cursor().row, 21);
   EXPECT_TRUE(child_.output.ends_with("\x1b[?7h")) << testing::PrintToString(child_.output);
 }
 
@@ -264,9 +307,9 @@ TEST_F(terminal_device, restoring_twice_hands_back_once) {
   start([](int report_fd) {
     start_console();
     write_text("x");
-    tty_restore();
-    tty_restore();
-    tty_emergency_restore();
+    tty_restore(ending_cursor::below_contents);
+    tty_restore(ending_cursor::at_cursor);
+    tty_emergency_restore(ending_cursor::below_contents);
     pty_report(report_fd, "restored");
   });
   ASSERT_EQ(pty_next_report(child_), "restored");

@@ -71,9 +71,9 @@ struct painted_terminal {
 
   // One console operation's show: paint, ring, send.
   std::string show(console_model& model = console) {
-    out.length = 0;
-    terminal_paint(model, painted, out);
-    model.beeps = 0;
+    clear_buffer(out);
+    EXPECT_TRUE(terminal_paint(model, painted, out));
+    EXPECT_TRUE(terminal_paint_bells(model.beeps, out));
     std::string bytes(out.bytes.data(), out.length);
     screen.feed(bytes);
     return bytes;
@@ -172,6 +172,41 @@ TEST(terminal_paint, an_echoed_key_costs_its_glyph_bytes) {
   EXPECT_EQ(differences(t, console), "");
 }
 
+// Painted at once, as the program sends it, the first screen ends in the colour the
+// cursor writes in: the echo of the first key needs no colour of its own.
+TEST(terminal_paint, the_first_screen_ends_in_the_colour_of_the_cursor) {
+  draw_title_and_prompt();
+  painted_terminal t(80, 25);
+  t.show();
+  EXPECT_EQ(differences(t, console), "");
+  write_char('a');
+  EXPECT_EQ(t.show(), "a");
+  EXPECT_EQ(differences(t, console), "");
+}
+
+// Cells in the cursor's colour go last wherever they are, also when a repaint after a
+// resize has every colour to paint.
+TEST(terminal_paint, a_repaint_ends_in_the_colour_of_the_cursor) {
+  draw_title_and_prompt();
+  painted_terminal t(80, 25);
+  t.show();
+  set_text_colour(4);
+  move_cursor(10, 20);
+  write_text("red");
+  set_text_colour(7);
+  write_text(" grey");
+  move_cursor(5, 22);
+  set_text_colour(15);
+  t.show();
+  terminal_forget(t.painted, {80, 25});
+  scribble(t.screen);
+  t.show();
+  EXPECT_EQ(differences(t, console), "");
+  write_char('w');
+  EXPECT_EQ(t.show(), "w");
+  EXPECT_EQ(differences(t, console), "");
+}
+
 TEST(terminal_paint, a_colour_goes_out_once_per_change) {
   draw_title_screen();
   painted_terminal t(80, 25);
@@ -247,14 +282,60 @@ TEST(terminal_paint, a_blanked_row_end_is_erased) {
   EXPECT_EQ(differences(t, console), "");
 }
 
+// Every beep is one BEL: none dropped, however many there are.
 TEST(terminal_paint, pending_beeps_ring_as_bells) {
   console_reset();
   painted_terminal t(80, 25);
   t.show();
-  write_text("\a\a\a");
-  EXPECT_EQ(t.show(), "\a\a\a");
-  EXPECT_EQ(t.screen.bells(), 3);
+  write_text(std::string(40, '\a'));
+  EXPECT_EQ(t.show(), std::string(40, '\a'));
+  EXPECT_EQ(t.screen.bells(), 40);
   EXPECT_EQ(console.beeps, 0);
+}
+
+// A buffer that fills up: the painter stops between two cells and says so, the buffer is
+// sent, and the next paint goes on where it stopped, so that the terminal ends up showing
+// the model with nothing lost or sent twice. Bells are counted off as they fit.
+TEST(terminal_paint, a_full_buffer_is_sent_and_the_paint_goes_on) {
+  draw_title_and_prompt();
+  write_text("\a\a\a");
+  console_model copy = console;
+  painted_terminal whole(80, 25);
+  const std::string at_once = whole.show(copy);
+  painted_terminal t(80, 25);
+  const std::string earlier(paint_capacity - 200, 'f');
+  put(t.out, earlier);  // what an earlier paint left in the buffer
+  std::string sent;
+  int sends = 0;
+  const auto send = [&] {
+    sent += t.out.view().substr(sends == 0 ? earlier.size() : 0);
+    clear_buffer(t.out);
+    ++sends;
+  };
+  while (!terminal_paint(console, t.painted, t.out)) {
+    send();
+  }
+  while (!terminal_paint_bells(console.beeps, t.out)) {
+    send();
+  }
+  send();
+  EXPECT_GE(sends, 2);
+  EXPECT_EQ(sent, at_once);
+  t.screen.feed(sent);
+  EXPECT_EQ(differences(t, console), "");
+  EXPECT_EQ(t.screen.bells(), 3);
+}
+
+TEST(terminal_paint, bells_that_do_not_fit_wait_for_the_next_buffer) {
+  paint_buffer out;
+  put(out, std::string(paint_capacity - 2, 'f'));
+  int pending = 5;
+  EXPECT_FALSE(terminal_paint_bells(pending, out));
+  EXPECT_EQ(pending, 3);
+  EXPECT_EQ(out.view().substr(paint_capacity - 2), "\a\a");
+  clear_buffer(out);
+  EXPECT_TRUE(terminal_paint_bells(pending, out));
+  EXPECT_EQ(out.view(), "\a\a\a");
 }
 
 // ---- No byte of the model drives the terminal -----------------------------------------
@@ -411,7 +492,7 @@ TEST(terminal_restore, leaves_the_cursor_at_the_console_cursor_with_modes_back) 
   painted_terminal t(80, 25);
   t.show();
   restore_buffer back;
-  terminal_paint_restore(console, t.painted, back);
+  terminal_paint_restore(console, t.painted, hand_back_place::at_cursor, back);
   t.screen.feed(std::string(back.view()));
   EXPECT_EQ(t.screen.cursor().column, 36);
   EXPECT_EQ(t.screen.cursor().row, 9);
@@ -429,17 +510,76 @@ TEST(terminal_restore, clips_the_cursor_to_a_small_terminal) {
   painted_terminal t(40, 12);
   t.show();
   restore_buffer back;
-  terminal_paint_restore(console, t.painted, back);
+  terminal_paint_restore(console, t.painted, hand_back_place::at_cursor, back);
   t.screen.feed(std::string(back.view()));
   EXPECT_EQ(t.screen.cursor().column, 40);
   EXPECT_EQ(t.screen.cursor().row, 12);
 }
 
+// Every other ending hands the terminal back at column 1 of the row below the last row
+// that shows anything, with one line feed when that row is past the terminal's last.
+struct hand_back_case {
+  const char* label;
+  int columns;
+  int rows;
+  int last_row;  // the model's last row that holds anything; 0 for a blank screen
+  screen_position cursor;
+  int scrolled;
+};
+
+void PrintTo(const hand_back_case& c, std::ostream* out) {
+  *out << c.label;
+}
+
+class hand_back_below : public testing::TestWithParam<hand_back_case> {};
+
+TEST_P(hand_back_below, puts_the_cursor_on_a_free_line_and_changes_no_cell) {
+  const hand_back_case& c = GetParam();
+  console_reset();
+  if (c.last_row > 0) {
+    move_cursor(1, 1);
+    write_text("first row");
+    move_cursor(5, static_cast<uint8_t>(c.last_row));
+    write_text("last row");
+  }
+  move_cursor(49, 12);
+  painted_terminal t(c.columns, c.rows);
+  t.show();
+  const std::string before = t.screen.text_dump();
+  restore_buffer back;
+  terminal_paint_restore(console, t.painted, hand_back_place::below_contents, back);
+  t.screen.feed(std::string(back.view()));
+  EXPECT_EQ(t.screen.cursor(), c.cursor);
+  EXPECT_EQ(t.screen.scrolled_rows(), c.scrolled);
+  // Only the line feed moves the rows up; no cell is written.
+  const std::string after = t.screen.text_dump();
+  const size_t row_bytes = static_cast<size_t>(c.columns) + 1;
+  EXPECT_EQ(after.substr(0, after.size() - row_bytes * static_cast<size_t>(c.scrolled)),
+            before.substr(row_bytes * static_cast<size_t>(c.scrolled)));
+}
+
+const hand_back_case hand_back_cases[] = {
+    {"title_screen_80x25", 80, 25, 24, {1, 25}, 0},
+    {"title_screen_80x24", 80, 24, 24, {1, 24}, 1},
+    {"title_screen_on_a_taller_terminal", 100, 30, 24, {1, 25}, 0},
+    {"row_25_used", 80, 25, 25, {1, 25}, 1},
+    {"row_25_used_on_a_taller_terminal", 80, 30, 25, {1, 26}, 0},
+    {"short_contents", 80, 25, 12, {1, 13}, 0},
+    {"a_blank_screen", 80, 25, 0, {1, 1}, 0},
+    {"contents_to_the_end_of_a_small_terminal", 40, 12, 12, {1, 12}, 1},
+    {"contents_it_cannot_show_do_not_count", 40, 12, 20, {1, 2}, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(cases, hand_back_below, testing::ValuesIn(hand_back_cases),
+                         [](const testing::TestParamInfo<hand_back_case>& info) {
+                           return std::string(info.param.label);
+                         });
+
 TEST(terminal_restore, sends_nothing_when_nothing_was_painted) {
   console_reset();
   painted_screen painted;
   restore_buffer out;
-  terminal_paint_restore(console, painted, out);
+  terminal_paint_restore(console, painted, hand_back_place::below_contents, out);
   EXPECT_EQ(out.length, 0U);
 }
 

@@ -4,8 +4,9 @@
 // Rules of this file: coordinates are 1-based (column, row), as the converter gives them;
 // the cursor always stands on a cell of the screen (the PC console wraps as soon as column
 // 80 is written, so it never waits past the edge); nothing here knows a terminal. Each
-// operation ends with one `show` of the attached device, and each write and each key read
-// ends with the test of the pending break.
+// operation ends with one `show` of the attached device (a character after a beep shows
+// first, so that the bell comes between what was written before and after it); each
+// write and each key read ends with the test of the pending break.
 #include "platform/console/console.h"
 
 #include <cstdio>
@@ -42,7 +43,14 @@ console_cell blank_cell() {
   return {blank, console.colour};
 }
 
+// Beeps since the last show. The device rings them after the cells that changed before
+// them, so a character that comes after a beep shows what came before it first; every
+// other change of the model comes in an operation of its own, after the show that ends
+// the write with the beep.
+bool beeped_since_show = false;
+
 void show() {
+  beeped_since_show = false;
   if (attached_device != nullptr) {
     attached_device->show();
   }
@@ -86,10 +94,15 @@ bool put_glyph(uint8_t glyph) {
 
 // One character under the PC console's rules. Returns whether the screen scrolled.
 bool apply_char(uint8_t c) {
+  if (c == code_beep) {
+    ++console.beeps;
+    beeped_since_show = true;
+    return false;
+  }
+  if (beeped_since_show) {
+    show();  // the bells go out before the character that follows them
+  }
   switch (c) {
-    case code_beep:
-      ++console.beeps;
-      return false;
     case code_backspace:
       if (console.column > 1) {
         --console.column;

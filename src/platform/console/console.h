@@ -28,7 +28,7 @@ struct console_model {
   uint8_t column = 1;                                                         // 1-80
   uint8_t row = 1;                                                            // 1-25
   uint8_t colour = startup_colour;
-  int beeps = 0;  // bells written since the device last showed the model
+  int beeps = 0;  // bells written since the device last rang them
 };
 
 extern console_model console;

@@ -4,7 +4,7 @@
 #pragma once
 
 struct console_device {
-  void (*show)();           // paint what changed in `console`, and ring pending bells
+  void (*show)();           // paint what changed in `console`; ring its bells after it
   int (*wait_key)();        // the next decoded key (keys.h); key_none when a signal woke it
   void (*discard_input)();  // throw away keys typed ahead
 };

@@ -10,6 +10,10 @@
 constexpr int os_standard_input = 0;
 constexpr int os_standard_output = 1;
 
+// Every file service brings the screen up to date first (before_file_wait), since any of
+// them may keep the program waiting: on a pipe that stays silent or full, on a FIFO that
+// nobody opens. A break during such a wait ends the program as the break does
+// (end_at_break).
 int os_open_read(const name_text& name, int& handle);
 int os_create(const name_text& name, int& handle);
 int os_read(int handle, uint8_t* into, int want, int& got);

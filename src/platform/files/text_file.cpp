@@ -9,7 +9,8 @@ text_file_record text_file;
 
 namespace {
 
-console_output_sink standard_output_sink = nullptr;
+console_output_sink console_sink = nullptr;
+console_terminal_test is_console_terminal = nullptr;
 
 constexpr uint8_t byte_cr = 0x0D;
 constexpr uint8_t byte_lf = 0x0A;
@@ -57,8 +58,8 @@ bool ends_text(int byte) {
 // The console takes the bytes as its own output, so that nothing in a text ever reaches
 // the terminal as a control sequence.
 void hand_over_to_console() {
-  standard_output_sink({reinterpret_cast<const char*>(text_file.buffer.data()),
-                        static_cast<size_t>(text_file.fill)});
+  console_sink({reinterpret_cast<const char*>(text_file.buffer.data()),
+                static_cast<size_t>(text_file.fill)});
 }
 
 // A device takes what it can; the rest is offered again rather than lost. A disk file
@@ -107,8 +108,9 @@ void put_byte(uint8_t byte) {
 
 }  // namespace
 
-void bind_standard_output(console_output_sink sink) {
-  standard_output_sink = sink;
+void bind_console_output(console_output_sink sink, console_terminal_test is_console) {
+  console_sink = sink;
+  is_console_terminal = is_console;
 }
 
 void assign_text_file(const name_text& name) {
@@ -144,7 +146,6 @@ void rewrite_text_file() {
   if (text_file.name.length == 0) {
     text_file.handle = os_standard_output;
     text_file.standard = true;
-    text_file.console = standard_output_sink != nullptr;
   } else {
     const int error = os_create(text_file.name, text_file.handle);
     if (error != 0) {
@@ -152,6 +153,8 @@ void rewrite_text_file() {
       return;
     }
   }
+  text_file.console = console_sink != nullptr && is_console_terminal != nullptr &&
+                      is_console_terminal(text_file.handle);
   text_file.device = text_file.console || os_is_device(text_file.handle);
   text_file.mode = file_mode::writing;
 }

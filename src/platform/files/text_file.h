@@ -22,7 +22,7 @@ struct text_file_record {
   int handle = -1;
   bool standard = false;  // stands for standard input or output: never closed
   bool device = false;    // a character device: the buffer goes out at every line end
-  bool console = false;   // standard output bound to the console: bytes go to its sink
+  bool console = false;   // the console's own terminal: bytes go to the bound sink
   std::array<uint8_t, text_buffer_size> buffer{};
   int fill = 0;      // bytes held in the buffer
   int position = 0;  // next byte to take when reading
@@ -30,12 +30,16 @@ struct text_file_record {
 
 extern text_file_record text_file;
 
-// The binding point for "standard output is the console": a console device whose terminal
-// is also standard output binds it here at its start-up, with the console's character
-// output as the sink. A listing then written to standard output goes to the sink (and
-// shows at the cursor like any console output), never to the descriptor. nullptr unbinds.
+// The binding point for the console's own terminal: the console device binds the
+// console's character output as the sink, with the test that tells whether a descriptor
+// is its terminal. A listing created on that terminal, under the empty name (standard
+// output) or under any name that opens it (/dev/tty, /dev/stdout, /dev/fd/1, its
+// /dev/pts/N), then goes to the sink and shows at the cursor like any console output;
+// none of its bytes reaches the descriptor. Any other device gets the bytes as they are.
+// nullptr unbinds.
 using console_output_sink = void (*)(std::string_view bytes);
-void bind_standard_output(console_output_sink sink);
+using console_terminal_test = bool (*)(int handle);
+void bind_console_output(console_output_sink sink, console_terminal_test is_console);
 
 // Gives the file its name (used whole), marks it closed and empties the buffer.
 void assign_text_file(const name_text& name);

@@ -13,8 +13,9 @@ namespace {
 int io_result = 0;
 
 void (*close_console_step)() = nullptr;
-void (*restore_terminal_step)() = nullptr;
-void (*emergency_restore_step)() = nullptr;
+void (*restore_terminal_step)(ending_cursor) = nullptr;
+void (*emergency_restore_step)(ending_cursor) = nullptr;
+void (*file_wait_step)() = nullptr;
 bool console_closed = false;
 
 void put_hex(report_text& out, uint16_t value) {
@@ -30,7 +31,9 @@ void write_report(int number, code_place place) {
 }
 
 // Every ending: the console's last write, the terminal put back, the hooks put back.
-void close_down(bool report_follows) {
+// The report and the break's "^C" are written at the cursor; any other ending hands the
+// terminal back below the screen's contents.
+void close_down(bool report_follows, ending_cursor cursor) {
   if (!console_closed) {
     console_closed = true;
     if (close_console_step != nullptr) {
@@ -38,7 +41,7 @@ void close_down(bool report_follows) {
     }
   }
   if (restore_terminal_step != nullptr) {
-    restore_terminal_step();
+    restore_terminal_step(cursor);
   }
   restore_system_hooks(report_follows);
 }
@@ -59,9 +62,9 @@ report_text format_report(int number, code_place place) {
   return out;
 }
 
-void emergency_restore_terminal() {
+void emergency_restore_terminal(ending_cursor cursor) {
   if (emergency_restore_step != nullptr) {
-    emergency_restore_step();
+    emergency_restore_step(cursor);
   }
 }
 
@@ -69,11 +72,28 @@ void runtime_startup() {
   take_system_hooks();
 }
 
-void runtime_on_ending(void (*close_console)(), void (*restore_terminal)(),
-                       void (*emergency_restore)()) {
+void runtime_on_ending(void (*close_console)(), void (*restore_terminal)(ending_cursor),
+                       void (*emergency_restore)(ending_cursor)) {
   close_console_step = close_console;
   restore_terminal_step = restore_terminal;
   emergency_restore_step = emergency_restore;
+}
+
+void runtime_on_file_wait(void (*bring_screen_up_to_date)()) {
+  file_wait_step = bring_screen_up_to_date;
+}
+
+void before_file_wait() {
+  if (file_wait_step != nullptr) {
+    file_wait_step();
+  }
+}
+
+// The console's close, run with the break still pending, is the break ending itself; with
+// no console to write "^C" the program still ends with the break's status.
+void end_at_break() {
+  close_down(false, ending_cursor::at_cursor);
+  std::exit(exit_break);
 }
 
 void set_io_result(int number) {
@@ -93,19 +113,19 @@ void io_check(code_place place) {
 }
 
 void runtime_error(int number, code_place place) {
-  close_down(true);
+  close_down(true, ending_cursor::at_cursor);
   write_report(number, place);
   restore_system_hooks(false);
   std::exit(number);
 }
 
 void end_program(int status) {
-  close_down(false);
+  close_down(false, ending_cursor::below_contents);
   std::exit(status);
 }
 
 void end_after_break() {
   console_closed = true;
-  close_down(false);
+  close_down(false, ending_cursor::at_cursor);
   std::exit(exit_break);
 }

@@ -27,13 +27,33 @@ constexpr code_place division_by_zero_place = {0x0340, 0x0013};
 // is ignored so that a closed pipe is a failed write.
 void runtime_startup();
 
+// Where an ending leaves the terminal's cursor. The break's "^C" and the run-time error
+// report are written at the cursor and end with their own line end, so the cursor stays
+// there; every other ending hands the terminal back below what the screen shows, so that
+// the shell's prompt starts at column 1 of a free line.
+enum class ending_cursor : uint8_t {
+  at_cursor,
+  below_contents,
+};
+
 // The console registers three steps of every ending:
 // - close_console: the last console write; a break still pending turns the ending into
 //   the break ending here (it writes "^C" and calls end_after_break). Run once.
 // - restore_terminal: puts the terminal back (modes, colours, cursor), screen kept.
 // - emergency_restore: the same from inside a signal handler (async-signal-safe).
-void runtime_on_ending(void (*close_console)(), void (*restore_terminal)(),
-                       void (*emergency_restore)());
+void runtime_on_ending(void (*close_console)(), void (*restore_terminal)(ending_cursor),
+                       void (*emergency_restore)(ending_cursor));
+
+// Waits on files: the console device registers how it brings the screen up to date, and
+// the file services run that step before every operation that may block, so that the
+// screen never lags behind while a source or a listing keeps the program waiting.
+void runtime_on_file_wait(void (*bring_screen_up_to_date)());
+void before_file_wait();
+
+// A break during a wait on a file ends the program at once, as the break does: the
+// console's close writes "^C" at the cursor, status 255, no report. Nothing completes or
+// removes a listing under way.
+[[noreturn]] void end_at_break();
 
 // Records a failed operation. The first failure stays until the I/O check ends the
 // program; while it is pending, the text file's operations do nothing.

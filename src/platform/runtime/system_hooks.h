@@ -28,4 +28,4 @@ using report_text = byte_buffer<40>;
 report_text format_report(int number, code_place place);
 
 // The terminal put back from inside a signal handler (async-signal-safe).
-void emergency_restore_terminal();
+void emergency_restore_terminal(ending_cursor cursor);

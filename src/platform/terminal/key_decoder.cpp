@@ -10,6 +10,7 @@
 #include "platform/base/cp437.h"
 #include "platform/base/utf8.h"
 #include "platform/console/keys.h"
+#include "platform/terminal/background_reply.h"
 
 namespace {
 
@@ -155,7 +156,8 @@ int alt_key(uint8_t byte) {
 }
 
 // A complete character: its code page 437 byte, or Alt and it. A picture of a control
-// code (a typed U+263A) is not that control key.
+// code (a typed U+263A) is not that control key. The house (U+2302) is character 127 like
+// any other character from 32 to 255; only the DEL byte itself is the Backspace key.
 int finish_character(key_decoder& decoder, char32_t code_point) {
   const bool alt = decoder.alt;
   enter_ground(decoder);
@@ -166,7 +168,7 @@ int finish_character(key_decoder& decoder, char32_t code_point) {
   if (byte == cp437_none) {
     return key_none;
   }
-  return (byte < ' ' || byte == byte_delete) ? key_none : byte;
+  return byte < ' ' ? key_none : byte;
 }
 
 // The lead byte of a UTF-8 character: 2 to 4 bytes; other bytes cannot start one.
@@ -180,6 +182,22 @@ int start_utf8(key_decoder& decoder, uint8_t byte) {
   decoder.utf8_remaining = static_cast<uint8_t>(length - 1);
   decoder.code_point = utf8_lead_bits(byte, length);
   return key_none;
+}
+
+// A byte 0x80-0xFF of an 8-bit set: its character's code, or Alt and it.
+int feed_high_byte(key_decoder& decoder, uint8_t byte) {
+  const int code = (*decoder.high_byte_keys)[byte - 0x80U];
+  const bool alt = decoder.alt;
+  enter_ground(decoder);
+  if (alt) {
+    return extended_key(scan_alt_unmapped);
+  }
+  return code == charset_no_key ? key_none : code;
+}
+
+int feed_character_byte(key_decoder& decoder, uint8_t byte) {
+  return decoder.high_byte_keys != nullptr ? feed_high_byte(decoder, byte)
+                                           : start_utf8(decoder, byte);
 }
 
 int feed_utf8(key_decoder& decoder, uint8_t byte) {
@@ -209,10 +227,25 @@ void start_sequence(key_decoder& decoder, uint8_t introducer) {
   decoder.waited_ms = 0;
 }
 
+// ESC ]: the terminal's answer follows. After ESC ESC the first ESC was the Esc key: no
+// terminal puts Alt before an answer.
+int start_answer(key_decoder& decoder) {
+  const bool was_alt = decoder.alt;
+  decoder.state = key_decoder_state::answer;
+  decoder.alt = false;
+  decoder.introducer = ']';
+  decoder.answer_length = 0;
+  decoder.waited_ms = 0;
+  return was_alt ? key_escape : key_none;
+}
+
 int feed_escape(key_decoder& decoder, uint8_t byte) {
   if (byte == '[' || byte == 'O') {
     start_sequence(decoder, byte);
     return key_none;
+  }
+  if (byte == ']') {
+    return start_answer(decoder);
   }
   if (byte == byte_escape) {
     // ESC ESC: Alt and Esc, or rxvt's Alt before a whole sequence (ESC ESC [ A).
@@ -223,7 +256,7 @@ int feed_escape(key_decoder& decoder, uint8_t byte) {
   }
   if (byte >= 0x80) {
     decoder.alt = true;
-    return start_utf8(decoder, byte);
+    return feed_character_byte(decoder, byte);
   }
   enter_ground(decoder);
   return alt_key(byte);
@@ -322,20 +355,93 @@ int feed_ground(key_decoder& decoder, uint8_t byte) {
     return key_none;
   }
   if (byte >= 0x80) {
-    return start_utf8(decoder, byte);
+    return feed_character_byte(decoder, byte);
   }
   return plain_keys[byte];
 }
 
+// ---- The terminal's answers ----------------------------------------------------------
+
+// A whole answer: the background it names, or nothing.
+int end_answer(key_decoder& decoder) {
+  const background_kind background =
+      background_from_reply({decoder.answer.data(), decoder.answer_length});
+  enter_ground(decoder);
+  if (background == background_kind::light) {
+    return answer_light_background;
+  }
+  return background == background_kind::dark ? answer_dark_background : key_none;
+}
+
+// An answer begins with its number and ';' ("11;" for the background): a byte that cannot
+// continue that beginning ends the string there, so that Alt+] and the keys typed after it
+// stay keys. After the ';' the string runs to its end whatever it holds.
+bool continues_answer(const key_decoder& decoder, uint8_t byte) {
+  const std::string_view so_far{decoder.answer.data(), decoder.answer_length};
+  if (so_far.find(';') != std::string_view::npos) {
+    return true;
+  }
+  if (byte == ';') {
+    return !so_far.empty();
+  }
+  return byte >= '0' && byte <= '9' && so_far.size() < 3;
+}
+
+int feed_answer(key_decoder& decoder, uint8_t byte) {
+  if (byte == '\a') {
+    return end_answer(decoder);
+  }
+  if (byte == byte_escape) {
+    decoder.state = key_decoder_state::answer_escape;
+    return key_none;
+  }
+  if (byte >= 0x20 && byte < byte_delete && decoder.answer_length < decoder.answer.size() &&
+      continues_answer(decoder, byte)) {
+    decoder.answer[decoder.answer_length++] = static_cast<char>(byte);
+    return key_none;
+  }
+  // Not an answer, or one too long to be ours: it is dropped, and the byte is decoded
+  // afresh.
+  enter_ground(decoder);
+  return feed_ground(decoder, byte);
+}
+
+// ESC \ ends the answer; an ESC before anything else began a key or a sequence.
+int feed_answer_escape(key_decoder& decoder, uint8_t byte) {
+  if (byte == '\\') {
+    return end_answer(decoder);
+  }
+  enter_ground(decoder);
+  decoder.state = key_decoder_state::escape;
+  return feed_escape(decoder, byte);
+}
+
+// After ESC, ESC [, ESC O and ESC ] the next byte decides; an ESC inside an answer may be
+// the Esc key.
 bool waits_for_timeout(const key_decoder& decoder) {
-  return decoder.state == key_decoder_state::escape ||
-         (decoder.state == key_decoder_state::sequence && decoder.sequence_length == 0);
+  switch (decoder.state) {
+    case key_decoder_state::escape:
+    case key_decoder_state::answer_escape:
+      return true;
+    case key_decoder_state::sequence:
+      return decoder.sequence_length == 0;
+    case key_decoder_state::answer:
+      return decoder.answer_length == 0;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
 
 void key_decoder_reset(key_decoder& decoder) {
+  const auto* high_byte_keys = decoder.high_byte_keys;
   decoder = key_decoder{};
+  decoder.high_byte_keys = high_byte_keys;
+}
+
+void key_decoder_use_charset(key_decoder& decoder, const terminal_charset& charset) {
+  decoder.high_byte_keys = charset.kind == charset_kind::utf8 ? nullptr : &charset.high_byte_keys;
 }
 
 int key_decoder_feed(key_decoder& decoder, uint8_t byte) {
@@ -351,6 +457,10 @@ int key_decoder_feed(key_decoder& decoder, uint8_t byte) {
       return feed_sequence(decoder, byte);
     case key_decoder_state::linux_function:
       return feed_linux_function(decoder, byte);
+    case key_decoder_state::answer:
+      return feed_answer(decoder, byte);
+    case key_decoder_state::answer_escape:
+      return feed_answer_escape(decoder, byte);
   }
   return key_none;
 }
@@ -363,7 +473,8 @@ int key_decoder_timeout(key_decoder& decoder, int elapsed_ms) {
   if (decoder.waited_ms < escape_timeout_ms) {
     return key_none;
   }
-  const bool lone_escape = decoder.state == key_decoder_state::escape;
+  const bool lone_escape = decoder.state == key_decoder_state::escape ||
+                           decoder.state == key_decoder_state::answer_escape;
   const uint8_t introducer = decoder.introducer;
   enter_ground(decoder);
   return lone_escape ? key_escape : alt_key(introducer);

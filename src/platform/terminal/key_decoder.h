@@ -2,8 +2,10 @@
 // It does no I/O and reads no clock: it is fed bytes one at a time and told how much time
 // has passed, so a caller decides where bytes come from and how long it waits.
 //
-// - UTF-8 characters become their code page 437 byte; characters outside the code page,
-//   and the code page's pictures of control codes, are ignored.
+// - UTF-8 characters become their code page 437 byte (the house U+2302 is 127);
+//   characters outside the code page, and the code page's pictures of the control codes
+//   1-31, are ignored. On a terminal with an 8-bit set (key_decoder_use_charset) a byte
+//   0x80-0xFF is a character of that set instead, and ASCII terminals send none.
 // - CR and LF are Enter (13), DEL and BS are Backspace (8), NUL is Ctrl-@ (0 + 3).
 // - Function, cursor and editing keys in their xterm, VT220, rxvt and Linux-console forms
 //   become 0 + their PC scan code; modifiers are dropped.
@@ -11,10 +13,19 @@
 // - ESC followed at once by another byte is Alt and that key: 0 + the PC's Alt scan code
 //   (Alt+Q 16 ... Alt+M 50, Alt+1 ... Alt+0 120-129), or 0 + 0 where the PC has none.
 // - A lone ESC becomes Esc (27) once `escape_timeout_ms` pass without a further byte.
+// - The terminal's answers to the program's questions are taken out of the keys: the
+//   attributes (ESC [ ? ... c) are dropped like any other unknown sequence, and the
+//   background (ESC ] 11 ; rgb:... BEL or ESC \) becomes one of the `answer_` codes
+//   below, wherever it comes, between any two keys. A string after ESC ] is taken for an
+//   answer once it begins with a number and ';' (any other byte there ends it and is
+//   decoded afresh, so Alt+] and the keys after it stay keys), and is then read to its
+//   BEL or ST, a control byte or `answer_capacity` bytes, whichever comes first.
 #pragma once
 
 #include <array>
 #include <cstdint>
+
+#include "platform/terminal/terminal_charset.h"
 
 constexpr int escape_timeout_ms = 50;
 
@@ -24,7 +35,19 @@ enum class key_decoder_state : uint8_t {
   escape,          // after ESC
   sequence,        // after ESC [ or ESC O, reading parameters to the final byte
   linux_function,  // after ESC [ [, the Linux console's F1-F5
+  answer,          // after ESC ], reading the terminal's answer up to its end (BEL, ST)
+  answer_escape,   // an ESC inside that answer, which may begin ST (ESC backslash)
 };
+
+// Not keys: the terminal's answer to the background query. The device acts on them and
+// never hands them on; they are negative, so no console operation takes one for a key.
+constexpr int answer_light_background = -2;
+constexpr int answer_dark_background = -3;
+constexpr bool is_answer(int code) {
+  return code == answer_light_background || code == answer_dark_background;
+}
+
+constexpr int answer_capacity = 64;  // an answer is "11;rgba:RRRR/GGGG/BBBB/AAAA" at most
 
 struct key_decoder {
   key_decoder_state state = key_decoder_state::ground;
@@ -37,16 +60,24 @@ struct key_decoder {
   char32_t code_point = 0;
   uint8_t utf8_remaining = 0;
   uint8_t utf8_length = 0;
-  int waited_ms = 0;  // time since the last byte, while a lone ESC waits
+  int waited_ms = 0;                           // time since the last byte, while a lone ESC waits
+  std::array<char, answer_capacity> answer{};  // the answer after ESC ] so far
+  uint8_t answer_length = 0;
+  // An 8-bit set's keys for the bytes 0x80-0xFF (terminal_charset.h); UTF-8 when null.
+  const std::array<int16_t, 128>* high_byte_keys = nullptr;
 };
 
+// Back to the state between keys; the character set stays.
 void key_decoder_reset(key_decoder& decoder);
+
+// The terminal's character set, from now on.
+void key_decoder_use_charset(key_decoder& decoder, const terminal_charset& charset);
 
 // Takes one byte; returns the key it completes, or key_none.
 int key_decoder_feed(key_decoder& decoder, uint8_t byte);
 
 // Tells the decoder that `elapsed_ms` passed since the last byte or the last call; returns
-// the key that the wait completes (a lone Esc, or Alt and [ or O), or key_none.
+// the key that the wait completes (a lone Esc, or Alt and [, O or ]), or key_none.
 int key_decoder_timeout(key_decoder& decoder, int elapsed_ms);
 
 // How long the decoder may still wait for the next byte before `key_decoder_timeout`

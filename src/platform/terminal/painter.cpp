@@ -1,10 +1,11 @@
-// The terminal: raw mode, painting and key input over /dev/tty.
+// The painter: the bytes that make the terminal show the console model.
 //
 // Rules of this file: all coordinates are 1-based (column, row) on the terminal, which
-// shows the model's cells at the same coordinates, clipped to its size. The painter
-// writes with the terminal's autowrap off and never sends a line feed, so no byte it
-// sends can scroll the terminal; every model byte goes out as its code page 437 glyph,
-// never as a control code.
+// shows the model's cells at the same coordinates, clipped to its size. A paint goes out
+// with the terminal's autowrap off and holds no line feed, so no byte of it can scroll
+// the terminal (the one line feed is the hand-back's, below the contents). Every model
+// byte goes out as its code page 437 glyph in the terminal's character set, never as a
+// control code, and a paint ends with ASCII in G0.
 #include "platform/terminal/painter.h"
 
 #include <fcntl.h>
@@ -33,11 +34,6 @@ namespace {
 // A cursor move: the longest is CSI 25 ; 80 H or a vertical and a horizontal move.
 using move_text = byte_buffer<16>;
 
-template <size_t capacity>
-void put_glyph(byte_buffer<capacity>& out, const utf8_glyph& glyph) {
-  put(out, std::string_view{glyph.bytes.data(), glyph.length});
-}
-
 template <size_t capacity, size_t piece_capacity>
 void put_piece(byte_buffer<capacity>& out, const byte_buffer<piece_capacity>& piece) {
   put(out, piece.view());
@@ -52,15 +48,23 @@ void put_csi(move_text& out, int n, char final_byte) {
   put(out, final_byte);
 }
 
-constexpr int bells_at_most = 16;
 constexpr int sgr_default = 39;
+
+// The most that one step of a paint sends: a cell with its move (or the gap painted over
+// instead), its SGR (up to CSI 38;5;nnn m), a change of set and its glyph, or the erase
+// of a row's end with its move. A paint goes on only while the buffer has that much room.
+constexpr size_t step_room = 48;
+
+bool has_room(const paint_buffer& out, size_t bytes) {
+  return paint_capacity - out.length >= bytes;
+}
 
 // ---- Colours ------------------------------------------------------------------------
 
 // PC colour numbers in the PC's palette order (black, blue, green, cyan, red, magenta,
 // brown, light grey, then the bright forms) to SGR, whose order is black, red, green,
 // yellow, blue, magenta, cyan, white.
-constexpr std::array<uint8_t, 17> sgr_by_colour = {
+constexpr std::array<int16_t, 17> dark_sgr_by_colour = {
     30,           // 0 black
     34,           // 1 blue
     32,           // 2 green
@@ -81,6 +85,36 @@ constexpr std::array<uint8_t, 17> sgr_by_colour = {
 };
 static_assert(startup_colour == 16);
 
+constexpr int16_t indexed(int n) {
+  return static_cast<int16_t>(sgr_indexed + n);
+}
+
+// On a light background the terminal's own light colours (white, light grey, the bright
+// hues) do not show, and a light theme's palette cannot be relied on, so the colours come
+// from the 256-colour cube and grey ramp, whose values are fixed: each hue a shade with a
+// contrast of at least 4.5:1 against white, the dim colours deep and the bright ones more
+// vivid. Grey turns round: 15 (white) is black, the strongest; 7 (light grey) dark grey;
+// 8 (dark grey) mid grey.
+constexpr std::array<int16_t, 17> light_sgr_by_colour = {
+    indexed(16),   // 0 black: #000000
+    indexed(19),   // 1 blue: #0000af
+    indexed(22),   // 2 green: #005f00
+    indexed(23),   // 3 cyan: #005f5f
+    indexed(124),  // 4 red: #af0000
+    indexed(90),   // 5 magenta: #870087
+    indexed(94),   // 6 brown: #875f00
+    indexed(239),  // 7 light grey: dark grey #4e4e4e
+    indexed(243),  // 8 dark grey: grey #767676
+    indexed(21),   // 9 light blue: #0000ff
+    indexed(28),   // 10 light green: #008700
+    indexed(24),   // 11 light cyan: #005f87
+    indexed(160),  // 12 light red: #d70000
+    indexed(127),  // 13 light magenta: #af00af
+    indexed(130),  // 14 yellow: dark orange #af5f00
+    indexed(16),   // 15 white: black #000000
+    sgr_default,   // startup_colour: the terminal's own foreground, made for its background
+};
+
 // SGR with only a foreground: the default is the reset, which is shorter than 39.
 void put_sgr(paint_buffer& out, int sgr) {
   if (sgr == sgr_default) {
@@ -88,24 +122,54 @@ void put_sgr(paint_buffer& out, int sgr) {
     return;
   }
   put(out, sequence::csi);
-  put_number(out, sgr);
+  if (sgr >= sgr_indexed) {
+    put(out, sequence::indexed_colour);
+    put_number(out, sgr - sgr_indexed);
+  } else {
+    put_number(out, sgr);
+  }
   put(out, sequence::select_graphic);
 }
 
 // ---- Cells --------------------------------------------------------------------------
 
-// A blank shows only the background, which is never set, so its colour is invisible.
-bool looks_same(console_cell a, console_cell b) {
-  const bool a_blank = cp437_is_blank(a.glyph);
-  const bool b_blank = cp437_is_blank(b.glyph);
-  if (a_blank || b_blank) {
-    return a_blank && b_blank;
-  }
-  return a.glyph == b.glyph && terminal_sgr(a.colour) == terminal_sgr(b.colour);
+// How the terminal shows a code page 437 byte; a blank is a space in every set.
+const charset_glyph& glyph_of(const painted_screen& painted, uint8_t glyph) {
+  return painted.charset->glyphs[glyph];
 }
 
-const utf8_glyph& glyph_of(console_cell cell) {
-  return cp437_utf8(cp437_is_blank(cell.glyph) ? uint8_t{' '} : cell.glyph);
+bool same_form(const charset_glyph& a, const charset_glyph& b) {
+  return a.length == b.length && a.line_drawing == b.line_drawing &&
+         std::equal(a.bytes.begin(), a.bytes.begin() + a.length, b.bytes.begin());
+}
+
+// DEC Special Graphics replaces only 0x5F-0x7E: a character below shows the same with
+// either set in G0, so it needs no change of set.
+bool shows_in_either_set(const charset_glyph& glyph) {
+  return !glyph.line_drawing && glyph.length == 1 && glyph.bytes[0] >= 0x20 &&
+         glyph.bytes[0] < 0x5F;
+}
+
+bool fits_set(const charset_glyph& glyph, bool line_drawing) {
+  return glyph.line_drawing == line_drawing || shows_in_either_set(glyph);
+}
+
+// The SGR a model cell shows in; 0 for a blank, which shows only the background.
+int16_t shown_sgr(const painted_screen& painted, console_cell cell) {
+  return cp437_is_blank(cell.glyph)
+             ? int16_t{0}
+             : static_cast<int16_t>(terminal_sgr(cell.colour, painted.palette));
+}
+
+// A blank shows only the background, which is never set, so its colour is invisible.
+bool looks_same(const painted_screen& painted, console_cell cell, painted_cell shown) {
+  const bool cell_blank = cp437_is_blank(cell.glyph);
+  const bool shown_blank = cp437_is_blank(shown.glyph);
+  if (cell_blank || shown_blank) {
+    return cell_blank && shown_blank;
+  }
+  return same_form(glyph_of(painted, cell.glyph), glyph_of(painted, shown.glyph)) &&
+         shown_sgr(painted, cell) == shown.sgr;
 }
 
 struct painter {
@@ -114,14 +178,28 @@ struct painter {
   paint_buffer& out;
   int columns;  // the part of the model that the terminal shows
   int rows;
+  int cursor_sgr;  // the SGR of the colour the cursor writes in
 };
+
+// Cells in the colour the cursor writes in are painted after all others, so that the
+// terminal is left in that colour and the echo of the next key needs no SGR.
+enum class paint_pass : uint8_t { other_colours, cursor_colour };
 
 console_cell model_cell(const painter& p, int column, int row) {
   return p.model.cells[row - 1][column - 1];
 }
 
-console_cell& painted_cell(const painter& p, int column, int row) {
+painted_cell& shown_cell(const painter& p, int column, int row) {
   return p.painted.cells[row - 1][column - 1];
+}
+
+// A glyph, with G0 switched first when it needs the other set.
+void put_shown_glyph(painter& p, const charset_glyph& glyph) {
+  if (!fits_set(glyph, p.painted.line_drawing)) {
+    p.painted.line_drawing = glyph.line_drawing;
+    put(p.out, glyph.line_drawing ? sequence::line_drawing_set : sequence::ascii_set);
+  }
+  put(p.out, std::string_view{glyph.bytes.data(), glyph.length});
 }
 
 // ---- Cursor moves -------------------------------------------------------------------
@@ -202,16 +280,18 @@ move_text cheapest_move(const painted_screen& painted, int column, int row) {
 }
 
 // Moving right over unchanged cells can cost less by painting them again, when each of
-// them shows in the SGR already in effect. Returns their bytes' count, or -1.
+// them shows in the SGR and the set already in effect. Returns their bytes' count, or -1.
 int refill_cost(const painter& p, int to_column, int limit) {
   const painted_screen& s = p.painted;
   int cost = 0;
   for (int column = s.cursor_column; column < to_column; ++column) {
     const console_cell cell = model_cell(p, column, s.cursor_row);
-    if (!cp437_is_blank(cell.glyph) && terminal_sgr(cell.colour) != s.sgr) {
+    const charset_glyph& glyph = glyph_of(s, cell.glyph);
+    if ((!cp437_is_blank(cell.glyph) && shown_sgr(s, cell) != s.sgr) ||
+        !fits_set(glyph, s.line_drawing)) {
       return -1;
     }
-    cost += glyph_of(cell).length;
+    cost += glyph.length;
     if (cost >= limit) {
       return -1;
     }
@@ -235,7 +315,9 @@ void move_to(painter& p, int column, int row) {
       s.cursor_column != 0 && s.cursor_row == row && s.cursor_column < column;
   if (same_row_right && refill_cost(p, column, static_cast<int>(move.length)) >= 0) {
     for (int at = s.cursor_column; at < column; ++at) {
-      put_glyph(p.out, glyph_of(model_cell(p, at, row)));
+      const console_cell cell = model_cell(p, at, row);
+      put_shown_glyph(p, glyph_of(s, cell.glyph));
+      shown_cell(p, at, row) = {cell.glyph, shown_sgr(s, cell)};  // it shows the model's now
     }
   } else {
     put_piece(p.out, move);
@@ -249,13 +331,23 @@ void move_to(painter& p, int column, int row) {
 void paint_cell(painter& p, int column, int row) {
   const console_cell cell = model_cell(p, column, row);
   move_to(p, column, row);
-  if (!cp437_is_blank(cell.glyph) && terminal_sgr(cell.colour) != p.painted.sgr) {
-    p.painted.sgr = terminal_sgr(cell.colour);
-    put_sgr(p.out, p.painted.sgr);
+  const int16_t sgr = shown_sgr(p.painted, cell);
+  if (sgr != 0 && sgr != p.painted.sgr) {
+    p.painted.sgr = sgr;
+    put_sgr(p.out, sgr);
   }
-  put_glyph(p.out, glyph_of(cell));
-  painted_cell(p, column, row) = cell;
+  put_shown_glyph(p, glyph_of(p.painted, cell.glyph));
+  shown_cell(p, column, row) = {cell.glyph, sgr};
   advance_cursor(p.painted);
+}
+
+// Every key typed echoes in ASCII or in the set's own upper half, never in DEC line
+// drawing: a paint ends with ASCII in G0, so that an echo costs its glyph and no more.
+void end_in_the_typing_set(painter& p) {
+  if (p.painted.line_drawing) {
+    p.painted.line_drawing = false;
+    put(p.out, sequence::ascii_set);
+  }
 }
 
 // From `column` to the row's end the model is blank: how many cells must be blanked, or
@@ -267,7 +359,7 @@ int cells_to_blank(const painter& p, int column, int row) {
     if (!cp437_is_blank(cell.glyph)) {
       return -1;
     }
-    if (!looks_same(cell, painted_cell(p, at, row))) {
+    if (!looks_same(p.painted, cell, shown_cell(p, at, row))) {
       ++count;
     }
   }
@@ -282,31 +374,45 @@ bool erase_rest_of_row(painter& p, int column, int row) {
   move_to(p, column, row);
   put(p.out, sequence::erase_line_rest);
   for (int at = column; at <= p.columns; ++at) {
-    painted_cell(p, at, row) = model_cell(p, at, row);
+    shown_cell(p, at, row) = {model_cell(p, at, row).glyph, 0};
   }
   return true;
 }
 
-void paint_row(painter& p, int row) {
+// A blank shows in no colour (its SGR is 0), so it goes with the other colours.
+bool in_pass(const painter& p, console_cell cell, paint_pass pass) {
+  const bool cursor_colour = shown_sgr(p.painted, cell) == p.cursor_sgr;
+  return cursor_colour == (pass == paint_pass::cursor_colour);
+}
+
+// False when the buffer ran out of room before the row was done.
+bool paint_row(painter& p, int row, paint_pass pass) {
   for (int column = 1; column <= p.columns; ++column) {
     const console_cell cell = model_cell(p, column, row);
-    if (looks_same(cell, painted_cell(p, column, row))) {
+    if (looks_same(p.painted, cell, shown_cell(p, column, row)) || !in_pass(p, cell, pass)) {
       continue;
     }
+    if (!has_room(p.out, step_room)) {
+      return false;
+    }
     if (cp437_is_blank(cell.glyph) && erase_rest_of_row(p, column, row)) {
-      return;
+      return true;
     }
     paint_cell(p, column, row);
   }
+  return true;
 }
 
 // An unknown screen is erased first: then only the cells that are not blank are sent.
+constexpr size_t take_over_room =
+    sequence::autowrap_off.size() + sequence::reset_graphic.size() + sequence::erase_screen.size();
+
 void take_over_screen(painted_screen& painted, paint_buffer& out) {
   put(out, sequence::autowrap_off);
   put(out, sequence::reset_graphic);
   put(out, sequence::erase_screen);
   for (auto& row : painted.cells) {
-    row.fill(console_cell{' ', startup_colour});
+    row.fill(painted_cell{});
   }
   painted.started = true;
   painted.known = true;
@@ -319,36 +425,89 @@ terminal_size visible_part(const terminal_size& size) {
   return {std::clamp(size.columns, 1, screen_columns), std::clamp(size.rows, 1, screen_rows)};
 }
 
-// The hand-back: the cursor at the model's cursor as far as the terminal shows it, then
-// colours, cursor and autowrap as a terminal has them by default.
-void put_restore(restore_buffer& out, const console_model& model, const painted_screen& painted) {
+// The last row, 1 to `visible.rows`, that shows anything; 0 when the screen is blank.
+int last_row_shown(const console_model& model, const terminal_size& visible) {
+  for (int row = visible.rows; row >= 1; --row) {
+    const auto& cells = model.cells[static_cast<size_t>(row - 1)];
+    if (std::any_of(cells.begin(), cells.begin() + visible.columns,
+                    [](console_cell cell) { return !cp437_is_blank(cell.glyph); })) {
+      return row;
+    }
+  }
+  return 0;
+}
+
+// The cursor's place at the hand-back; below the contents, a line feed when the row
+// below them is past the terminal's last row (it scrolls, and changes no cell).
+void put_hand_back_move(restore_buffer& out, const console_model& model,
+                        const painted_screen& painted, hand_back_place place) {
   const terminal_size visible = visible_part(painted.size);
-  put_piece(out, absolute_move(std::min<int>(model.column, visible.columns),
-                               std::min<int>(model.row, visible.rows)));
+  if (place == hand_back_place::at_cursor) {
+    put_piece(out, absolute_move(std::min<int>(model.column, visible.columns),
+                                 std::min<int>(model.row, visible.rows)));
+    return;
+  }
+  const int below = last_row_shown(model, visible) + 1;
+  const int last_row = std::max(painted.size.rows, 1);
+  put_piece(out, absolute_move(1, std::min(below, last_row)));
+  if (below > last_row) {
+    put(out, sequence::line_feed);
+  }
+}
+
+// The hand-back: the cursor placed, then colours, character set, cursor and autowrap as
+// a terminal has them by default.
+void put_restore(restore_buffer& out, const console_model& model, const painted_screen& painted,
+                 hand_back_place place) {
+  put_hand_back_move(out, model, painted, place);
   put(out, sequence::reset_graphic);
+  put(out, sequence::ascii_set);
   put(out, sequence::cursor_shown);
   put(out, sequence::autowrap_on);
 }
 
 }  // namespace
 
-int terminal_sgr(uint8_t colour) {
-  return colour < sgr_by_colour.size() ? sgr_by_colour[colour] : sgr_default;
+int terminal_sgr(uint8_t colour, terminal_palette palette) {
+  const auto& table = palette == terminal_palette::light ? light_sgr_by_colour : dark_sgr_by_colour;
+  return colour < table.size() ? table[colour] : sgr_default;
 }
 
-void terminal_paint(const console_model& model, painted_screen& painted, paint_buffer& out) {
+void terminal_use_palette(painted_screen& painted, terminal_palette palette) {
+  painted.palette = palette;
+}
+
+bool terminal_paint(const console_model& model, painted_screen& painted, paint_buffer& out) {
   if (!painted.known) {
+    if (!has_room(out, take_over_room + step_room)) {
+      return false;
+    }
     take_over_screen(painted, out);
   }
   const terminal_size visible = visible_part(painted.size);
-  painter p{model, painted, out, visible.columns, visible.rows};
-  for (int row = 1; row <= p.rows; ++row) {
-    paint_row(p, row);
+  painter p{model,           painted,      out,
+            visible.columns, visible.rows, terminal_sgr(model.colour, painted.palette)};
+  for (const paint_pass pass : {paint_pass::other_colours, paint_pass::cursor_colour}) {
+    for (int row = 1; row <= p.rows; ++row) {
+      if (!paint_row(p, row, pass)) {
+        return false;
+      }
+    }
+  }
+  if (!has_room(out, step_room)) {
+    return false;
   }
   move_to(p, std::min<int>(model.column, p.columns), std::min<int>(model.row, p.rows));
-  for (int i = 0; i < std::min(model.beeps, bells_at_most); ++i) {
+  end_in_the_typing_set(p);
+  return true;
+}
+
+bool terminal_paint_bells(int& pending, paint_buffer& out) {
+  while (pending > 0 && has_room(out, 1)) {
     put(out, sequence::bell);
+    --pending;
   }
+  return pending == 0;
 }
 
 void terminal_forget(painted_screen& painted, terminal_size size) {
@@ -359,17 +518,26 @@ void terminal_forget(painted_screen& painted, terminal_size size) {
                   size.rows > 0 ? size.rows : screen_rows};
 }
 
+bool terminal_paint_queries(paint_buffer& out) {
+  if (!has_room(out, sequence::background_query.size() + sequence::attributes_query.size())) {
+    return false;
+  }
+  put(out, sequence::background_query);
+  put(out, sequence::attributes_query);
+  return true;
+}
+
 void terminal_paint_restore(const console_model& model, const painted_screen& painted,
-                            restore_buffer& out) {
+                            hand_back_place place, restore_buffer& out) {
   if (painted.started) {
-    put_restore(out, model, painted);
+    put_restore(out, model, painted, place);
   }
 }
 
 void terminal_paint_emergency_restore(const console_model& model, const painted_screen& painted,
-                                      restore_buffer& out) {
+                                      hand_back_place place, restore_buffer& out) {
   if (painted.started) {
     put(out, sequence::cancel);
-    put_restore(out, model, painted);
+    put_restore(out, model, painted, place);
   }
 }

@@ -9,6 +9,7 @@
 
 #include "platform/base/byte_buffer.h"
 #include "platform/console/console.h"
+#include "platform/terminal/terminal_charset.h"
 
 // Every escape sequence and control byte the program sends to a terminal, all of them
 // from this painter. Parameters are decimal; a parameter of 1 is left out.
@@ -20,16 +21,22 @@ constexpr char cursor_right = 'C';         // CSI n C: n columns right
 constexpr char cursor_left = 'D';          // CSI n D: n columns left
 constexpr char cursor_position = 'H';      // CSI row ; column H: to a cell (1;1 left out)
 constexpr char select_graphic = 'm';       // CSI n m: foreground SGR 30-37, 90-97
-constexpr std::string_view reset_graphic = "\x1b[m";    // SGR 0: the terminal's own colours
-constexpr std::string_view erase_screen = "\x1b[2J";    // ED 2: every cell blank
-constexpr std::string_view erase_line_rest = "\x1b[K";  // EL 0: the cursor's row to its end
-constexpr std::string_view autowrap_off = "\x1b[?7l";   // DECAWM off: column 80 never wraps
-constexpr std::string_view autowrap_on = "\x1b[?7h";    // DECAWM on: as terminals start
-constexpr std::string_view cursor_shown = "\x1b[?25h";  // DECTCEM: the cursor visible
-constexpr char carriage_return = '\r';                  // CR: to column 1 of the row
-constexpr char backspace = '\b';                        // BS: one column left
-constexpr char bell = '\a';                             // BEL: the console's beep (code 7)
-constexpr char cancel = '\x18';                         // CAN: ends a sequence cut off by a signal
+constexpr std::string_view indexed_colour = "38;5;";     // CSI 38;5;n m: foreground colour n of 256
+constexpr std::string_view reset_graphic = "\x1b[m";     // SGR 0: the terminal's own colours
+constexpr std::string_view erase_screen = "\x1b[2J";     // ED 2: every cell blank
+constexpr std::string_view erase_line_rest = "\x1b[K";   // EL 0: the cursor's row to its end
+constexpr std::string_view autowrap_off = "\x1b[?7l";    // DECAWM off: column 80 never wraps
+constexpr std::string_view autowrap_on = "\x1b[?7h";     // DECAWM on: as terminals start
+constexpr std::string_view cursor_shown = "\x1b[?25h";   // DECTCEM: the cursor visible
+constexpr std::string_view line_drawing_set = "\x1b(0";  // G0 := DEC Special Graphics
+constexpr std::string_view ascii_set = "\x1b(B";         // G0 := ASCII, as terminals start
+constexpr std::string_view background_query = "\x1b]11;?\x1b\\";  // OSC 11: which background?
+constexpr std::string_view attributes_query = "\x1b[c";  // DA1: answered by every VT100-style one
+constexpr char line_feed = '\n';                         // LF: only at the hand-back, to scroll
+constexpr char carriage_return = '\r';                   // CR: to column 1 of the row
+constexpr char backspace = '\b';                         // BS: one column left
+constexpr char bell = '\a';                              // BEL: the console's beep (code 7)
+constexpr char cancel = '\x18';                          // CAN: ends a sequence cut off by a signal
 }  // namespace sequence
 
 struct terminal_size {
@@ -37,15 +44,45 @@ struct terminal_size {
   int rows = screen_rows;
 };
 
-// What the painter believes the terminal shows, cursor and colour included.
+// The colours the model's PC colours are shown in: the table for a dark background (the
+// terminal's own palette, as a PC shows them), or the one for a light background.
+enum class terminal_palette : uint8_t {
+  dark,
+  light,
+};
+
+// An SGR foreground: 39 (the terminal's own), 30-37, 90-97, or `sgr_indexed` + n for
+// colour n of the 256 (CSI 38;5;n m).
+constexpr int sgr_indexed = 256;
+
+// A cell as it was painted: the glyph's code page 437 byte and the SGR it went out in
+// (0 for a blank, whose colour cannot be seen).
+struct painted_cell {
+  uint8_t glyph = ' ';
+  int16_t sgr = 0;
+};
+
+// What the painter believes the terminal shows, cursor, colour and character set included.
 struct painted_screen {
-  std::array<std::array<console_cell, screen_columns>, screen_rows> cells{};
+  std::array<std::array<painted_cell, screen_columns>, screen_rows> cells{};
   bool started = false;   // the terminal has been taken over (autowrap off, screen erased)
   bool known = false;     // `cells` is what the terminal shows; else the next paint repaints
   int cursor_column = 0;  // the terminal's cursor, 1-based; 0 while unknown
   int cursor_row = 0;
-  int sgr = 0;  // the foreground SGR in effect (39, 30-37, 90-97); 0 while unknown
+  int sgr = 0;                // the foreground SGR in effect; 0 while unknown
+  bool line_drawing = false;  // G0 holds DEC Special Graphics (a terminal starts with ASCII)
+  const terminal_charset* charset = &utf8_charset();  // how the terminal shows each glyph
+  terminal_palette palette = terminal_palette::dark;
   terminal_size size;
+};
+
+// How an ending leaves the cursor: where the model's cursor is (the break's ^C and the
+// run-time error report have written their own line end there), or at column 1 of the row
+// below the last row that shows anything, a line feed first when that row is past the
+// terminal's last row, so that the shell's prompt starts on a free line.
+enum class hand_back_place : uint8_t {
+  at_cursor,
+  below_contents,
 };
 
 // Room for the worst paint: every cell with a move, a colour and a three-byte glyph.
@@ -57,24 +94,42 @@ constexpr size_t restore_capacity = 48;
 using restore_buffer = byte_buffer<restore_capacity>;
 
 // The SGR foreground number for a model colour: PC 0-15 in the PC's palette order,
-// `startup_colour` the terminal's default (39).
-int terminal_sgr(uint8_t colour);
+// `startup_colour` the terminal's default (39); on a light background the light table.
+int terminal_sgr(uint8_t colour, terminal_palette palette = terminal_palette::dark);
+
+// Shows the model in another palette from the next paint on: the cells whose SGR changes
+// are painted again, and only those.
+void terminal_use_palette(painted_screen& painted, terminal_palette palette);
 
 // Appends to `out` the bytes that make a terminal showing `painted` show `model`: the
 // cells that look different, the cheapest cursor moves, SGR only when it changes, the
-// cursor at the model's cursor, and a BEL for each of the model's pending beeps.
-// Nothing is painted outside `painted.size`. `painted` becomes what the terminal shows.
-void terminal_paint(const console_model& model, painted_screen& painted, paint_buffer& out);
+// cursor at the model's cursor. The cells in the colour the cursor writes in go last, so
+// that the terminal is left in that colour. Nothing is painted outside `painted.size`.
+// `painted` becomes what the terminal shows once `out` is sent. False when `out` ran out
+// of room first: the caller sends what it holds, empties it and paints again, which goes
+// on where this paint stopped.
+bool terminal_paint(const console_model& model, painted_screen& painted, paint_buffer& out);
+
+// Appends a BEL for each of `pending` bells, counting them off; false when `out` is full
+// first (the caller sends it and rings the rest).
+bool terminal_paint_bells(int& pending, paint_buffer& out);
 
 // The terminal's contents are no longer known (a resize): the next paint repaints all.
 void terminal_forget(painted_screen& painted, terminal_size size);
 
-// Appends the bytes that hand the terminal back: the cursor at the model's cursor
-// (clipped), colours reset, cursor shown, autowrap on. Nothing when it was never taken.
+// Appends the questions about the terminal that the device asks once the first screen is
+// out: its background (OSC 11), then its attributes (DA1), which every VT100-style
+// terminal answers. The answers come in with the keys (key_decoder.h). False, and nothing
+// added, when the buffer has no room for them: send it and ask again.
+bool terminal_paint_queries(paint_buffer& out);
+
+// Appends the bytes that hand the terminal back: the cursor at `place` (clipped to the
+// terminal), colours and character set reset, cursor shown, autowrap on. The screen is
+// not changed. Nothing when it was never taken.
 void terminal_paint_restore(const console_model& model, const painted_screen& painted,
-                            restore_buffer& out);
+                            hand_back_place place, restore_buffer& out);
 
 // The same hand-back for an ending inside a signal handler, which may have cut a paint
 // short: CAN first, so that the terminal drops a sequence left half-sent.
 void terminal_paint_emergency_restore(const console_model& model, const painted_screen& painted,
-                                      restore_buffer& out);
+                                      hand_back_place place, restore_buffer& out);

@@ -14,6 +14,7 @@
 #include "platform/base/error_numbers.h"
 #include "platform/base/utf8.h"
 #include "platform/files/posix/posix_files.h"
+#include "platform/runtime/runtime.h"
 
 int16_t search_error = 0;
 search_record search_result;
@@ -119,7 +120,10 @@ void search_pattern(os_path folder, const char* pattern) {
 
 }  // namespace
 
+// A folder on a slow or hung file system keeps the search waiting: the screen goes out
+// first.
 void search_directory(const name_text& name, uint8_t /*attributes*/) {
+  before_file_wait();
   clear_text(search_result.found);
   // An empty name stands for standard input, which can be read when it is redirected.
   if (name.length == 0) {

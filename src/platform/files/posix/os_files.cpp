@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
 #include "platform/base/cp437.h"
 #include "platform/base/error_numbers.h"
 #include "platform/files/posix/posix_files.h"
+#include "platform/runtime/posix/signal_wakeup.h"
 #include "platform/runtime/runtime.h"
 
 namespace {
@@ -65,19 +67,36 @@ bool retry(int errno_value) {
   return errno_value == EINTR || errno_value == EAGAIN;
 }
 
-// A descriptor someone else made non-blocking (a shared pipe) is waited on, not spun on.
+// The signal hooks take no SA_RESTART, so a break interrupts any call that waits (a read
+// of a silent pipe, a write to a full one, the open of a FIFO that nobody opens): the
+// call comes back with EINTR, and the pending break is tested then, and before every
+// call. Any other signal lets the call go on. (A break in the instant between that test
+// and the call's own wait is seen at the next signal; the waits are not polled first
+// because a pipe that poll calls full may still take a short write.)
+void end_at_pending_break() {
+  if (break_pending()) {
+    end_at_break();
+  }
+}
+
+// A descriptor that someone else made non-blocking (a shared pipe) says "not ready"
+// instead of waiting: the wait is a poll on it and on the signal wake-up, so that a
+// break, even one that came just before the poll, ends it.
 void wait_until_ready(int handle, short events) {
-  struct pollfd entry {
-    handle, events, 0
-  };
-  poll(&entry, 1, -1);
+  std::array<pollfd, 2> watched = {{{handle, events, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
+  if (poll(watched.data(), watched.size(), -1) > 0 && watched[1].revents != 0) {
+    drain_signal_wakeup();  // a break or a resize: seen before the next try
+  }
 }
 
 // One read or write, tried again when a signal interrupted it or the descriptor was not
-// ready; `done` gets the bytes moved.
+// ready; `done` gets the bytes moved. A resize during the wait is painted before the next
+// try.
 template <typename system_call>
 int transfer(int handle, short events, os_operation operation, int& done, system_call call) {
   for (;;) {
+    before_file_wait();
+    end_at_pending_break();
     const ssize_t n = call();
     if (n >= 0) {
       done = static_cast<int>(n);
@@ -134,6 +153,7 @@ int error_number(int errno_value, os_operation operation, const char* path) {
 }
 
 int os_open_read(const name_text& name, int& handle) {
+  before_file_wait();
   const os_path path = path_of_name(name);
   // O_NONBLOCK keeps a FIFO that appeared under the name from hanging the open; it is
   // cleared at once, so reads block as usual.
@@ -148,11 +168,17 @@ int os_open_read(const name_text& name, int& handle) {
   return 0;
 }
 
+// A FIFO under the name keeps the create waiting until a reader opens it.
 int os_create(const name_text& name, int& handle) {
+  before_file_wait();
   const os_path path = path_of_name(name);
-  do {
+  for (;;) {
+    end_at_pending_break();
     handle = open(path.chars.data(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-  } while (handle < 0 && errno == EINTR);
+    if (handle >= 0 || errno != EINTR) {
+      break;
+    }
+  }
   if (handle < 0) {
     return error_number(errno, os_operation::create, path.chars.data());
   }
@@ -180,6 +206,7 @@ bool os_is_device(int handle) {
 }
 
 int os_close(int handle) {
+  before_file_wait();
   // A close interrupted by a signal has still released the descriptor on Linux;
   // trying again could close someone else's.
   if (close(handle) != 0 && errno != EINTR) {

@@ -49,14 +49,14 @@ void on_resize(int /*signal*/) {
 
 // A signal that ends the program: the terminal is put back from inside the handler.
 void on_fatal_signal(int signal) {
-  emergency_restore_terminal();
+  emergency_restore_terminal(ending_cursor::below_contents);
   _exit(exit_fatal_signal + signal);
 }
 
 // A division by zero is the processor's doing, in the program's own code: the report
 // follows, written from the handler because the faulting instruction cannot resume.
 void on_division_by_zero(int /*signal*/) {
-  emergency_restore_terminal();
+  emergency_restore_terminal(ending_cursor::at_cursor);
   const report_text report = format_report(error_division_by_zero, division_by_zero_place);
   write_standard_output(report.view());
   _exit(error_division_by_zero);

@@ -1,6 +1,6 @@
-// The POSIX console device's view of the signal hooks: a descriptor that becomes readable
+// The POSIX view of the signal hooks for waits: a descriptor that becomes readable
 // whenever a signal the console cares about arrives (SIGINT, SIGWINCH), so that a
-// blocking wait for a key wakes up.
+// blocking wait for a key or on a file wakes up.
 #pragma once
 
 // -1 before start-up.

@@ -1,8 +1,9 @@
 // The console device over /dev/tty: raw mode, paint pacing, key input and the restores.
 //
 // Rules of this file: every byte for the terminal comes from the painter and goes out
-// through `send`, in one write per paint; the terminal is read without blocking; what a
-// signal handler may need (the emergency restore) is built before it can be needed.
+// through `send`, in one write per paint (more only when a paint fills the buffer); the
+// terminal is read without blocking; what a signal handler may need (the emergency
+// restore) is built before it can be needed.
 #include "platform/terminal/posix/tty_device.h"
 
 #include <fcntl.h>
@@ -16,8 +17,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 #include "platform/console/console.h"
 #include "platform/console/console_device.h"
@@ -27,14 +30,18 @@
 #include "platform/runtime/runtime.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/painter.h"
+#include "platform/terminal/posix/locale_charset.h"
 #include "platform/terminal/terminal_device.h"
 
 namespace {
 
-// The bytes that the emergency restore writes, rebuilt before each paint goes out so that
-// a signal handler never builds anything. Two copies: the handler reads the one that
-// `emergency_current` names while the other is rebuilt.
 constexpr long long paint_interval_ms = 20;  // a frame of a fast-moving screen
+
+// The bytes that the emergency restore writes, one for each place the cursor can be left
+// (the report that SIGFPE writes keeps it at the cursor), rebuilt before each paint goes
+// out so that a signal handler never builds anything. Two copies: the handler reads the
+// one that `emergency_current` names while the other is rebuilt.
+using emergency_bytes = std::array<restore_buffer, 2>;  // by hand_back_place
 
 struct terminal_state {
   int fd = -1;
@@ -50,8 +57,10 @@ struct terminal_state {
   long long last_tick_ms = 0;  // when the decoder last heard of the time
   bool paint_due = false;      // the model changed since the last paint
   long long last_paint_ms = -paint_interval_ms;
-  std::array<restore_buffer, 2> emergency{};
+  std::array<emergency_bytes, 2> emergency{};
   volatile sig_atomic_t emergency_current = 0;
+  terminal_charset charset;      // the locale's 8-bit set, when it is one
+  bool questions_asked = false;  // the background and attributes queries have gone out
 };
 
 terminal_state terminal;
@@ -97,11 +106,20 @@ void send(const char* bytes, size_t length) {
   }
 }
 
+hand_back_place place_of(ending_cursor cursor) {
+  return cursor == ending_cursor::at_cursor ? hand_back_place::at_cursor
+                                            : hand_back_place::below_contents;
+}
+
 void prepare_emergency_restore() {
   const int next = 1 - terminal.emergency_current;
-  restore_buffer& bytes = terminal.emergency[static_cast<size_t>(next)];
-  clear_buffer(bytes);
-  terminal_paint_emergency_restore(console, terminal.painted, bytes);
+  emergency_bytes& bytes = terminal.emergency[static_cast<size_t>(next)];
+  for (const hand_back_place place :
+       {hand_back_place::at_cursor, hand_back_place::below_contents}) {
+    restore_buffer& out = bytes[static_cast<size_t>(place)];
+    clear_buffer(out);
+    terminal_paint_emergency_restore(console, terminal.painted, place, out);
+  }
   terminal.emergency_current = next;
 }
 
@@ -147,11 +165,26 @@ terminal_size query_size() {
   end_program(exit_terminal_lost);
 }
 
-// Decodes the bytes already read, up to the first key they complete.
+// The terminal told its background: on a light one the screen is painted again in the
+// light palette (the cells whose colour changes, at the next paint); a dark one keeps the
+// terminal's own colours.
+void take_answer(int answer) {
+  const terminal_palette palette =
+      answer == answer_light_background ? terminal_palette::light : terminal_palette::dark;
+  if (palette != terminal.painted.palette) {
+    terminal_use_palette(terminal.painted, palette);
+    terminal.paint_due = true;
+  }
+}
+
+// Decodes the bytes already read, up to the first key they complete; the terminal's
+// answers among them are taken out.
 int next_buffered_key() {
   while (terminal.input_next < terminal.input_end) {
     const int key = key_decoder_feed(terminal.decoder, terminal.input[terminal.input_next++]);
-    if (key != key_none) {
+    if (is_answer(key)) {
+      take_answer(key);
+    } else if (key != key_none) {
       return key;
     }
   }
@@ -182,7 +215,7 @@ void read_input() {
   terminal_lost();  // end of file, or EIO: the terminal hung up
 }
 
-void paint_now();
+void paint_now(bool ask = false);
 
 // A signal woke the wait: a resize repaints at once; the caller tests the break.
 void take_signals() {
@@ -193,21 +226,45 @@ void take_signals() {
   }
 }
 
-// Paints every change since the last paint in one write.
-void paint_now() {
+// Sends what the buffer holds, with the emergency restore rebuilt for what it paints.
+void send_buffer() {
+  if (terminal.out.overflowed) {
+    // Not reachable (a paint stops while the buffer still has room for its next step),
+    // but a cut paint must not leave the painter believing the terminal shows the model:
+    // the next paint starts afresh.
+    terminal_forget(terminal.painted, terminal.painted.size);
+  }
+  prepare_emergency_restore();
+  send(terminal.out.bytes.data(), terminal.out.length);
+  clear_buffer(terminal.out);
+}
+
+// Adds every change since the last paint to the buffer, then the bells rung since, and
+// sends the buffer whenever it cannot take more.
+void paint_into_buffer() {
+  while (!terminal_paint(console, terminal.painted, terminal.out)) {
+    send_buffer();
+  }
+  while (!terminal_paint_bells(console.beeps, terminal.out)) {
+    send_buffer();
+  }
+}
+
+// Paints every change since the last paint, in one write with what the buffer held. The
+// first paint before a wait for a key (the first whole screen) carries the questions
+// about the terminal, whose answers arrive among the keys and are never waited for.
+void paint_now(bool ask) {
   if (take_pending_resize()) {
     terminal_forget(terminal.painted, query_size());
   }
-  clear_buffer(terminal.out);
-  terminal_paint(console, terminal.painted, terminal.out);
-  if (terminal.out.overflowed) {
-    // Not reachable (the buffer holds the worst paint), but a cut paint must not leave
-    // the painter believing the terminal shows the model: the next paint starts afresh.
-    terminal_forget(terminal.painted, terminal.painted.size);
+  paint_into_buffer();
+  if (ask) {
+    while (!terminal_paint_queries(terminal.out)) {
+      send_buffer();
+    }
+    terminal.questions_asked = true;
   }
-  console.beeps = 0;
-  prepare_emergency_restore();
-  send(terminal.out.bytes.data(), terminal.out.length);
+  send_buffer();
   terminal.paint_due = false;
   terminal.last_paint_ms = now_ms();
 }
@@ -223,28 +280,40 @@ void paint_if_due() {
 // Console operations that follow each other quickly (the frame, the prompt area, a
 // listing shown on the terminal) are painted together: a change goes out at once when
 // the last paint is a frame interval old, and in any case before the program waits for
-// a key and at every ending, so the person at the terminal never waits on a stale screen.
+// a key or on a file and at every ending, so the person at the terminal never waits on a
+// stale screen. A beep is painted into the buffer at once, after the cells written before
+// it, and goes out with the paint.
 void tty_show() {
   if (terminal.fd < 0) {
     return;
   }
   terminal.paint_due = true;
+  if (console.beeps > 0) {
+    paint_into_buffer();  // the bell goes after what was written before it, in order
+  }
   if (now_ms() - terminal.last_paint_ms >= paint_interval_ms) {
     paint_now();
   }
 }
 
 void tty_flush() {
+  if (take_pending_resize()) {
+    terminal_forget(terminal.painted, query_size());
+    terminal.paint_due = true;
+  }
   paint_if_due();
 }
 
 int tty_wait_key() {
-  paint_if_due();
+  if (!terminal.questions_asked) {
+    paint_now(true);
+  }
   for (;;) {
     const int buffered = next_buffered_key();
     if (buffered != key_none) {
       return buffered;
     }
+    paint_if_due();  // an answer may have changed the palette
     std::array<pollfd, 2> watched = {{{terminal.fd, POLLIN, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
     const int ready = poll(watched.data(), watched.size(), key_decoder_wait_ms(terminal.decoder));
     const int poll_error = errno;
@@ -291,24 +360,25 @@ bool tty_is_console_fd(int fd) {
   return group >= 0 && group == tcgetpgrp(terminal.fd);
 }
 
-void tty_restore() {
+void tty_restore(ending_cursor cursor) {
   if (terminal.raw == 0) {
     return;
   }
   paint_if_due();
   restore_buffer bytes;
-  terminal_paint_restore(console, terminal.painted, bytes);
+  terminal_paint_restore(console, terminal.painted, place_of(cursor), bytes);
   send(bytes.bytes.data(), bytes.length);
   tcsetattr(terminal.fd, TCSADRAIN, &terminal.original);
   terminal.raw = 0;
 }
 
 // Inside a signal handler: only write, poll and tcsetattr on bytes built beforehand.
-void tty_emergency_restore() {
+void tty_emergency_restore(ending_cursor cursor) {
   if (terminal.raw == 0) {
     return;
   }
-  const restore_buffer& bytes = terminal.emergency[static_cast<size_t>(terminal.emergency_current)];
+  const restore_buffer& bytes = terminal.emergency[static_cast<size_t>(terminal.emergency_current)]
+                                                  [static_cast<size_t>(place_of(cursor))];
   if (!terminal.lost) {
     write_all(terminal.fd, bytes.bytes.data(), bytes.length, 500);
   }
@@ -316,8 +386,31 @@ void tty_emergency_restore() {
   terminal.raw = 0;
 }
 
+namespace {
+
+// A terminal whose TERM is dumb (an editor's shell buffer) cannot place the cursor: it is
+// left as it is, not a byte written to it.
+void refuse_a_dumb_terminal() {
+  const char* term = std::getenv("TERM");
+  if (term != nullptr && std::string_view(term) == "dumb") {
+    std::fputs("basify: this terminal (TERM=dumb) cannot show a full screen\n", stderr);
+    end_program(exit_no_terminal);
+  }
+}
+
+// What the terminal can show, learnt from the locale: its character set, for the painter
+// and for the keys.
+void learn_character_set() {
+  const terminal_charset& charset = locale_charset(terminal.charset);
+  terminal.painted.charset = &charset;
+  key_decoder_use_charset(terminal.decoder, charset);
+}
+
+}  // namespace
+
 void terminal_device_startup() {
   static const console_device device = {tty_show, tty_wait_key, tty_discard_input};
+  refuse_a_dumb_terminal();
   terminal.fd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (terminal.fd < 0 || tcgetattr(terminal.fd, &terminal.original) != 0) {
     std::fprintf(stderr, "basify: needs a terminal to run on (/dev/tty: %s)\n",
@@ -325,6 +418,8 @@ void terminal_device_startup() {
     end_program(exit_no_terminal);
   }
   runtime_on_ending(console_close, tty_restore, tty_emergency_restore);
+  runtime_on_file_wait(tty_flush);
+  learn_character_set();
   terminal_forget(terminal.painted, query_size());
   terminal.raw = 1;
   const termios raw = raw_mode(terminal.original);
@@ -336,7 +431,5 @@ void terminal_device_startup() {
   }
   terminal.last_tick_ms = now_ms();
   console_attach(&device);
-  if (tty_is_console_fd(STDOUT_FILENO)) {
-    bind_standard_output(write_text);
-  }
+  bind_console_output(write_text, tty_is_console_fd);
 }

@@ -4,23 +4,26 @@
 // what the device's own tests call.
 #pragma once
 
+#include "platform/runtime/runtime.h"
+
 // Shows the console's changes; quick runs of them are painted together.
 void tty_show();
 
 // The next decoded key, after painting what is due; key_none when a signal woke the wait.
 int tty_wait_key();
 
-// Paints at once what `tty_show` is holding back, as a wait for a key does.
+// Paints at once what `tty_show` is holding back, and repaints after a resize, as a wait
+// for a key does; also before every wait on a file (runtime_on_file_wait).
 void tty_flush();
 
 // Throws away keys typed ahead, read or not.
 void tty_discard_input();
 
-// Whether a descriptor is the device's own terminal (a listing to standard output then
-// goes through the console).
+// Whether a descriptor is the device's own terminal, by whatever name it was opened (a
+// listing written there then goes through the console).
 bool tty_is_console_fd(int fd);
 
 // Every ending: the terminal's modes, colours and cursor put back; the screen is kept.
 // Both may run more than once; the emergency form is safe inside a signal handler.
-void tty_restore();
-void tty_emergency_restore();
+void tty_restore(ending_cursor cursor);
+void tty_emergency_restore(ending_cursor cursor);

@@ -1,0 +1,354 @@
+// basify on the terminals its users have: 7-bit and 8-bit ones, light and dark
+// backgrounds, terminals that answer its questions or answer nothing, one that cannot
+// place the cursor; and where every ending leaves the cursor for the shell.
+#include <algorithm>
+#include <array>
+#include <clocale>
+#include <csignal>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "basify_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using terminals = basify_test;
+
+constexpr std::string_view background_query = "\x1b]11;?\x1b\\";
+constexpr std::string_view attributes_query = "\x1b[c";
+constexpr std::string_view attributes_answer = "\x1b[?64;1;2;6;9;15;18;21;22c";
+constexpr std::string_view white_answer = "\x1b]11;rgb:ffff/ffff/ffff\x1b\\";
+constexpr std::string_view black_answer = "\x1b]11;rgb:0000/0000/0000\x1b\\";
+
+bool all_7_bit(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool no_c1_control(std::string_view bytes) {
+  return std::none_of(bytes.begin(), bytes.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) < 0xA0;
+  });
+}
+
+std::array<std::string, 4> title_rows(const terminal_screen& screen) {
+  return {screen.text(2, 2, 78), screen.text(2, 3, 78), screen.text(2, 4, 78),
+          screen.text(2, 5, 78)};
+}
+
+// ---- 7-bit and 8-bit terminals ---------------------------------------------------------
+
+// Under the C locale every byte is below 0x80: the frame in DEC line drawing (shown single,
+// as DEC has no double lines), the title lines exactly as on a UTF-8 terminal.
+TEST_F(terminals, c_locale_title_screen_in_7_bit_bytes) {
+  start();
+  ASSERT_TRUE(at_source_prompt());
+  const std::array<std::string, 4> utf8_title = title_rows(screen());
+  session().send(key_interrupt);
+  ASSERT_TRUE(ended_with(255));
+
+  session_options options;
+  options.environment = {"LC_ALL=C"};
+  options.utf8 = false;
+  start(options);
+  ASSERT_TRUE(at_source_prompt());
+  EXPECT_TRUE(all_7_bit(session().transcript()));
+  EXPECT_EQ(title_rows(screen()), utf8_title);
+  EXPECT_EQ(screen().glyph(1, 1), U'\u250C');
+  EXPECT_EQ(screen().glyph(80, 1), U'\u2510');
+  EXPECT_EQ(screen().glyph(1, 24), U'\u2514');
+  EXPECT_EQ(screen().glyph(80, 24), U'\u2518');
+  for (int column = 2; column <= 79; ++column) {
+    EXPECT_EQ(screen().glyph(column, 1), U'\u2500') << column;
+    EXPECT_EQ(screen().glyph(column, 24), U'\u2500') << column;
+  }
+  for (int row = 2; row <= 23; ++row) {
+    EXPECT_EQ(screen().glyph(1, row), U'\u2502') << row;
+    EXPECT_EQ(screen().glyph(80, row), U'\u2502') << row;
+  }
+  session().send("notes\r");
+  ASSERT_TRUE(at_listing_prompt());
+  EXPECT_TRUE(shows(36, 9, "notes"));
+  session().send(key_interrupt);
+  ASSERT_TRUE(ended_with(255));
+  EXPECT_TRUE(all_7_bit(session().transcript()));
+}
+
+// Under an ISO-8859-1 locale e acute is typed as the byte 0xE9, echoed as that byte, and
+// stands for the same character in the name, which reaches the file system in UTF-8.
+TEST_F(terminals, iso_8859_1_locale_types_and_echoes_e_acute) {
+  if (std::setlocale(LC_CTYPE, "en_US.ISO-8859-1") == nullptr) {
+    GTEST_SKIP() << "the locale en_US.ISO-8859-1 is not installed (scripts/locales.sh makes it)";
+  }
+  std::setlocale(LC_CTYPE, "C");
+  put_file("caf\u00E9.txt", "Hello\r\n");
+  session_options options;
+  options.environment = {"LC_ALL=en_US.ISO-8859-1"};
+  options.utf8 = false;
+  start(options);
+  ASSERT_TRUE(at_source_prompt());
+  const size_t before_echo = session().transcript().size();
+  session().send("caf\xE9");
+  ASSERT_TRUE(session().wait_for_cursor(40, 9)) << dump();
+  EXPECT_TRUE(session().transcript().substr(before_echo).ends_with("caf\xE9"));
+  session().send(".txt\r");
+  ASSERT_TRUE(answer_listing("out.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_EQ(file("out.bas").substr(0, 5), "VIEW ");
+  EXPECT_TRUE(no_c1_control(session().transcript()));
+  EXPECT_EQ(screen().glyph(1, 1), U'\u250C');  // the frame in DEC line drawing
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
+// ---- The background ----------------------------------------------------------------------
+
+struct background_case {
+  const char* label;
+  std::string answers;  // what the terminal sends back; empty: it answers nothing
+  bool light;
+};
+
+void PrintTo(const background_case& c, std::ostream* out) {
+  *out << c.label;
+}
+
+class background : public basify_test, public testing::WithParamInterface<background_case> {
+ protected:
+  // basify with a terminal that answers only what the test sends.
+  void start_unanswered() {
+    session_options options;
+    options.emulator_answers = false;
+    start(options);
+  }
+  testing::AssertionResult asked() {
+    const bool seen = session().wait_until([this](const terminal_screen&) {
+      const std::string& sent = session().transcript();
+      const size_t query = sent.find(background_query);
+      return query != std::string::npos && sent.find(attributes_query, query) != std::string::npos;
+    });
+    if (!seen) {
+      return testing::AssertionFailure() << "the terminal was never asked";
+    }
+    return testing::AssertionSuccess();
+  }
+};
+
+// The title (15) and the prompt (7): black and dark grey from the 256 colours on a light
+// background, the terminal's own white and light grey (SGR 97, 37) otherwise.
+testing::AssertionResult title_and_prompt_colours(const terminal_screen& s, bool light) {
+  int first = 2;
+  while (first < 80 && s.glyph(first, 2) == U' ') {
+    ++first;
+  }
+  const int title = s.colour_index(first, 2);
+  const int prompt = s.colour_index(7, 9);
+  const int wanted_title = light ? 16 : 15;
+  const int wanted_prompt = light ? 239 : 7;
+  if (title != wanted_title || prompt != wanted_prompt) {
+    return testing::AssertionFailure()
+           << "title colour " << title << ", prompt colour " << prompt << "; wanted "
+           << wanted_title << " and " << wanted_prompt << "\n"
+           << s.dump();
+  }
+  if (s.colour_index(1, 1) != -1) {
+    return testing::AssertionFailure() << "the frame left the terminal's own colour";
+  }
+  return testing::AssertionSuccess();
+}
+
+TEST_P(background, colours_the_title_and_the_prompts) {
+  put_file("notes.txt", "Hello\r\n");
+  start_unanswered();
+  ASSERT_TRUE(at_source_prompt());
+  ASSERT_TRUE(asked());
+  session().send(GetParam().answers);
+  session().send("notes.txt\r");
+  ASSERT_TRUE(answer_listing("notes.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_TRUE(title_and_prompt_colours(screen(), GetParam().light));
+  EXPECT_EQ(screen().colour_index(36, 9), GetParam().light ? 239 : 7);  // the echo
+  EXPECT_TRUE(shows(36, 9, "notes.txt "));
+  EXPECT_EQ(file("notes.bas").substr(0, 5), "VIEW ");
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
+const background_case background_cases[] = {
+    {"light", std::string(white_answer) + std::string(attributes_answer), true},
+    {"light_in_two_digit_form", "\x1b]11;rgb:fd/f6/e3\a" + std::string(attributes_answer), true},
+    {"dark", std::string(black_answer) + std::string(attributes_answer), false},
+    {"attributes_alone", std::string(attributes_answer), false},
+    {"nothing", "", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(answers, background, testing::ValuesIn(background_cases),
+                         [](const testing::TestParamInfo<background_case>& info) {
+                           return std::string(info.param.label);
+                         });
+
+// The answer comes in the middle of typed keys, split over two writes: the name is
+// exactly what was typed, and the screen turns light.
+TEST_F(background, in_the_middle_of_typed_keys) {
+  put_file("notes.txt", "Hello\r\n");
+  start_unanswered();
+  ASSERT_TRUE(at_source_prompt());
+  ASSERT_TRUE(asked());
+  const std::string answer(white_answer);
+  session().send("no" + answer.substr(0, 9));
+  session().send(answer.substr(9) + std::string(attributes_answer) + "tes.txt");
+  ASSERT_TRUE(session().wait_for_cursor(45, 9)) << dump();
+  EXPECT_TRUE(shows(36, 9, "notes.txt "));
+  session().send("\r");
+  ASSERT_TRUE(answer_listing("notes.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_TRUE(title_and_prompt_colours(screen(), true));
+  EXPECT_TRUE(has_file("notes.bas"));
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
+// The answer comes late, after the whole name was typed: the name stays what was typed,
+// the screen turns light at once, and the next key is taken as usual.
+TEST_F(background, late_after_a_typed_name) {
+  put_file("notes.txt", "Hello\r\n");
+  start_unanswered();
+  ASSERT_TRUE(at_source_prompt());
+  ASSERT_TRUE(asked());
+  session().send("notes.txt");
+  ASSERT_TRUE(session().wait_for_cursor(45, 9)) << dump();
+  EXPECT_TRUE(title_and_prompt_colours(screen(), false));
+  session().send(std::string(attributes_answer) + std::string(white_answer));
+  ASSERT_TRUE(session().wait_until([](const terminal_screen& s) {
+    return title_and_prompt_colours(s, true);
+  })) << dump();
+  EXPECT_TRUE(cursor_at({45, 9}));
+  EXPECT_TRUE(shows(36, 9, "notes.txt "));
+  session().send("\r");
+  ASSERT_TRUE(answer_listing("notes.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_TRUE(has_file("notes.bas"));
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
+// ---- A terminal that cannot place the cursor -------------------------------------------
+
+TEST_F(terminals, term_dumb_is_refused_on_standard_error_and_left_untouched) {
+  session_options options;
+  options.environment = {"TERM=dumb"};
+  start(options);
+  ASSERT_TRUE(session().wait_for_exit()) << dump();
+  EXPECT_TRUE(session().result().exited && session().result().status == 1)
+      << describe(session().result());
+  EXPECT_EQ(take_standard_error(), "basify: this terminal (TERM=dumb) cannot show a full screen\n");
+  EXPECT_EQ(session().transcript(), "");
+  EXPECT_TRUE(same_modes(session().modes_before(), session().modes_now()))
+      << mode_differences(session().modes_before(), session().modes_now());
+}
+
+// ---- Where each ending leaves the cursor -----------------------------------------------
+
+struct ending_case {
+  const char* label;
+  std::function<testing::AssertionResult(basify_test&)> reach_and_end;
+  int status;
+  int at_cursor_row;  // 0: handed back below the screen; else the row below the ending's line
+};
+
+void PrintTo(const ending_case& c, std::ostream* out) {
+  *out << c.label;
+}
+
+class ending_cursor_place : public basify_test,
+                            public testing::WithParamInterface<std::tuple<ending_case, int>> {};
+
+const ending_case ending_cases[] = {
+    {"status_0_at_the_question",
+     [](basify_test& t) {
+       auto ready = t.answer_names("notes.txt", "notes.bas");
+       ready = ready ? t.at_question() : ready;
+       if (ready) {
+         t.session().send("n");
+       }
+       return ready;
+     },
+     0, 0},
+    {"status_1_at_file_not_found",
+     [](basify_test& t) {
+       auto ready = t.answer_names("missing.txt", "out.bas");
+       ready = ready ? t.at_not_found() : ready;
+       if (ready) {
+         t.session().send("q");
+       }
+       return ready;
+     },
+     1, 0},
+    {"sigterm_while_typing",
+     [](basify_test& t) {
+       auto ready = t.at_source_prompt();
+       if (ready) {
+         t.session().send("abc");
+         if (!t.session().wait_for_cursor(39, 9)) {
+           return testing::AssertionFailure() << "no echo";
+         }
+         t.session().signal(SIGTERM);
+       }
+       return ready;
+     },
+     128 + SIGTERM, 0},
+    {"the_break",
+     [](basify_test& t) {
+       auto ready = t.answer_names("notes.txt", "notes.bas");
+       ready = ready ? t.at_question() : ready;
+       if (ready) {
+         t.session().send(key_interrupt);
+       }
+       return ready;
+     },
+     255, 13},
+    {"a_report", [](basify_test& t) { return t.answer_names("notes.txt", "nofolder/out.bas"); }, 3,
+     12},
+};
+
+TEST_P(ending_cursor_place, leaves_the_shell_a_free_line) {
+  const ending_case& c = std::get<0>(GetParam());
+  const int rows = std::get<1>(GetParam());
+  put_file("notes.txt", "Hello\r\n");
+  session_options options;
+  options.rows = rows;
+  start(options);
+  ASSERT_TRUE(c.reach_and_end(*this));
+  ASSERT_TRUE(ended_with(c.status));
+  if (c.at_cursor_row != 0) {
+    // The break's ^C and the report keep their places and their own line ends.
+    EXPECT_TRUE(cursor_at({1, c.at_cursor_row}));
+    EXPECT_EQ(screen().scrolled_rows(), 0);
+    if (c.status == 255) {
+      EXPECT_TRUE(shows(question_key.column, question_key.row, "^C"));
+    } else {
+      EXPECT_TRUE(is_error_report(screen().row_text(11), c.status)) << dump();
+    }
+    return;
+  }
+  // Column 1 of row 25, below the frame; on 24 rows one line feed makes that row.
+  EXPECT_TRUE(cursor_at({1, rows == 25 ? 25 : 24}));
+  const int shift = rows == 25 ? 0 : 1;
+  EXPECT_EQ(screen().scrolled_rows(), shift);
+  EXPECT_EQ(screen().glyph(1, 24 - shift), frame_bottom_left);
+  EXPECT_EQ(screen().glyph(80, 24 - shift), frame_bottom_right);
+  EXPECT_TRUE(blank(1, rows, 80));
+  EXPECT_TRUE(shows(7, 9 - shift, source_prompt));
+}
+
+INSTANTIATE_TEST_SUITE_P(endings, ending_cursor_place,
+                         testing::Combine(testing::ValuesIn(ending_cases), testing::Values(25, 24)),
+                         [](const testing::TestParamInfo<std::tuple<ending_case, int>>& info) {
+                           return std::string(std::get<0>(info.param).label) + "_80x" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+}  // namespace
