@@ -8,23 +8,11 @@
 // control code, and a paint ends with ASCII in G0.
 #include "platform/terminal/painter.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
 #include <string_view>
 
 #include "platform/base/cp437.h"
 #include "platform/console/keys.h"
-#include "platform/runtime/runtime.h"
 #include "platform/terminal/key_decoder.h"
 
 namespace {

@@ -1,0 +1,79 @@
+// Names, error numbers and handles between the program and the Windows file services.
+#include "platform/files/windows/windows_files.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "platform/base/cp437.h"
+#include "platform/files/os_files.h"
+#include "platform/runtime/runtime.h"
+
+namespace {
+
+constexpr int error_file_not_found = 2;
+constexpr int error_path_not_found = 3;
+constexpr int error_general_failure = 162;
+constexpr uint32_t dos_codes_end = 100;  // the codes the DOS itself gave lie below this
+constexpr uint32_t first_critical = 19;  // ERROR_WRITE_PROTECT: critical error 0
+constexpr uint32_t last_critical = 31;   // ERROR_GEN_FAILURE: critical error 12
+constexpr int critical_base = 150;
+
+struct code_number {
+  uint32_t code;
+  int number;
+};
+
+// Codes above the DOS's own whose meaning the program has a number for.
+constexpr code_number later_codes[] = {
+    {ERROR_HANDLE_DISK_FULL, error_disk_full},
+    {ERROR_DISK_FULL, error_disk_full},
+    {ERROR_BAD_PATHNAME, error_path_not_found},
+    {ERROR_FILENAME_EXCED_RANGE, error_path_not_found},
+    {ERROR_DIRECTORY, error_path_not_found},
+};
+
+}  // namespace
+
+wide_name wide_name_of(const name_text& name) {
+  wide_name wide;
+  for (int i = 0; i < name.length; ++i) {
+    const uint8_t byte = name.bytes[static_cast<size_t>(i)];
+    wide.chars[static_cast<size_t>(i)] =
+        static_cast<wchar_t>(byte < 0x80 ? char32_t{byte} : cp437_to_unicode(byte));
+  }
+  wide.chars[name.length] = L'\0';
+  return wide;
+}
+
+int error_number(uint32_t system_code, os_operation operation) {
+  if (system_code >= first_critical && system_code <= last_critical) {
+    return critical_base + static_cast<int>(system_code - first_critical);
+  }
+  if (system_code == ERROR_INVALID_NAME) {
+    return operation == os_operation::create ? error_path_not_found : error_file_not_found;
+  }
+  for (const code_number& entry : later_codes) {
+    if (entry.code == system_code) {
+      return entry.number;
+    }
+  }
+  if (system_code > 0 && system_code < dos_codes_end) {
+    return static_cast<int>(system_code);
+  }
+  return error_general_failure;
+}
+
+void* system_handle(int handle) {
+  if (handle == os_standard_input) {
+    return GetStdHandle(STD_INPUT_HANDLE);
+  }
+  if (handle == os_standard_output) {
+    return GetStdHandle(STD_OUTPUT_HANDLE);
+  }
+  return reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle));
+}
+
+int handle_number(void* system) {
+  return static_cast<int>(reinterpret_cast<intptr_t>(system));
+}

@@ -1,0 +1,113 @@
+// The run time's hooks on Windows: the console's control handler (Ctrl-C and Ctrl-Break
+// set the pending break; the console closing ends the program), the critical-error mode
+// (a device error fails the call at once instead of asking the user), the handler for a
+// division by zero, and standard output for the report. Each is taken at start-up and
+// put back at every ending.
+//
+// The control handler runs on a thread of its own that the system starts: it only sets
+// the flag and the event, except when the console goes away, where it puts the console
+// back and ends the process.
+#include <windows.h>
+
+#include <atomic>
+
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/system_hooks.h"
+#include "platform/runtime/windows/break_wakeup.h"
+
+namespace {
+
+std::atomic<bool> break_flag = false;
+HANDLE wakeup_event = nullptr;
+
+UINT saved_error_mode = 0;
+LPTOP_LEVEL_EXCEPTION_FILTER saved_exception_filter = nullptr;
+bool hooks_taken = false;
+
+// The place named when the processor reports a division by zero.
+constexpr code_place division_place = {0x0340, 0x0013};
+constexpr int exit_console_closed = 129;  // as a hang-up
+
+BOOL WINAPI on_control(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      raise_pending_break();
+      return TRUE;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      emergency_restore_terminal();
+      ExitProcess(exit_console_closed);
+    default:
+      return FALSE;
+  }
+}
+
+// A division by zero is the processor's doing, in the program's own code: the report
+// follows at once, because the faulting instruction cannot resume.
+LONG WINAPI on_exception(EXCEPTION_POINTERS* exception) {
+  if (exception->ExceptionRecord->ExceptionCode != EXCEPTION_INT_DIVIDE_BY_ZERO) {
+    return saved_exception_filter != nullptr ? saved_exception_filter(exception)
+                                             : EXCEPTION_CONTINUE_SEARCH;
+  }
+  emergency_restore_terminal();
+  const report_text report = format_report(error_division_by_zero, division_place);
+  write_standard_output(report.bytes.data(), report.length);
+  ExitProcess(error_division_by_zero);
+}
+
+}  // namespace
+
+void take_system_hooks() {
+  if (wakeup_event == nullptr) {
+    wakeup_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  }
+  saved_error_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  saved_exception_filter = SetUnhandledExceptionFilter(on_exception);
+  SetConsoleCtrlHandler(on_control, TRUE);
+  hooks_taken = true;
+}
+
+// Nothing on Windows needs to stay taken while the report is written.
+void restore_system_hooks(bool /*keep_pipe_ignored*/) {
+  if (!hooks_taken) {
+    return;
+  }
+  SetConsoleCtrlHandler(on_control, FALSE);
+  SetUnhandledExceptionFilter(saved_exception_filter);
+  SetErrorMode(saved_error_mode);
+  hooks_taken = false;
+}
+
+void write_standard_output(const char* bytes, int length) {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  for (int i = 0; i < length; ++i) {
+    DWORD written = 0;
+    WriteFile(output, &bytes[i], 1, &written, nullptr);
+  }
+}
+
+bool break_pending() {
+  return break_flag.load();
+}
+
+bool take_pending_break() {
+  return break_flag.exchange(false);
+}
+
+void raise_pending_break() {
+  break_flag.store(true);
+  if (wakeup_event != nullptr) {
+    SetEvent(wakeup_event);
+  }
+}
+
+// A new window size arrives as an event in the console's input, not as a signal.
+bool take_pending_resize() {
+  return false;
+}
+
+void* break_wakeup_event() {
+  return wakeup_event;
+}
