@@ -479,7 +479,7 @@ TEST_F(console_break_DeathTest, a_wait_woken_by_the_break_ends_the_program) {
         move_cursor(10, 5);
         read_key();
       },
-      testing::ExitedWithCode(exit_break), "row 5:\\| {9}\\^C\\|\ncursor 1,6\n$");
+      testing::ExitedWithCode(exit_break), "row 5:\\|         \\^C\\|\ncursor 1,6\n$");
 }
 
 TEST_F(console_break_DeathTest, the_key_read_with_the_break_is_not_echoed) {

@@ -15,8 +15,8 @@ search_record search_result;
 namespace {
 
 constexpr int16_t error_file_not_found = 2;
-constexpr DWORD not_ordinary =
-    FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
+constexpr DWORD not_ordinary = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
+                               FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
 
 bool is_ordinary(const WIN32_FIND_DATAW& entry) {
   return (entry.dwFileAttributes & not_ordinary) == 0;

@@ -54,8 +54,7 @@ int os_read(int handle, uint8_t* into, int want, int& got) {
 int os_write(int handle, const uint8_t* bytes, int count, int& taken) {
   DWORD written = 0;
   taken = 0;
-  if (WriteFile(system_handle(handle), bytes, static_cast<DWORD>(count), &written, nullptr) ==
-      0) {
+  if (WriteFile(system_handle(handle), bytes, static_cast<DWORD>(count), &written, nullptr) == 0) {
     return error_number(GetLastError(), os_operation::write);
   }
   taken = static_cast<int>(written);

@@ -26,10 +26,8 @@ struct code_number {
 
 // Codes above the DOS's own whose meaning the program has a number for.
 constexpr code_number later_codes[] = {
-    {ERROR_HANDLE_DISK_FULL, error_disk_full},
-    {ERROR_DISK_FULL, error_disk_full},
-    {ERROR_BAD_PATHNAME, error_path_not_found},
-    {ERROR_FILENAME_EXCED_RANGE, error_path_not_found},
+    {ERROR_HANDLE_DISK_FULL, error_disk_full},  {ERROR_DISK_FULL, error_disk_full},
+    {ERROR_BAD_PATHNAME, error_path_not_found}, {ERROR_FILENAME_EXCED_RANGE, error_path_not_found},
     {ERROR_DIRECTORY, error_path_not_found},
 };
 

@@ -55,8 +55,8 @@ rectangle changed_cells(const console_model& model, const shown_cells& shown) {
   return changed;
 }
 
-void fill_rectangle(const console_model& model, const console_colours& colours,
-                    const rectangle& r, shown_cells& shown, cell_paint& paint) {
+void fill_rectangle(const console_model& model, const console_colours& colours, const rectangle& r,
+                    shown_cells& shown, cell_paint& paint) {
   const int width = r.right - r.left + 1;
   for (int row = r.top; row <= r.bottom; ++row) {
     for (int column = r.left; column <= r.right; ++column) {
@@ -79,8 +79,8 @@ char16_t cell_character(uint8_t glyph) {
   return cp437_is_blank(glyph) ? u' ' : static_cast<char16_t>(cp437_to_unicode(glyph));
 }
 
-void plan_cell_paint(const console_model& model, const console_colours& colours,
-                     shown_cells& shown, cell_paint& paint) {
+void plan_cell_paint(const console_model& model, const console_colours& colours, shown_cells& shown,
+                     cell_paint& paint) {
   const rectangle r = changed_cells(model, shown);
   paint.left = r.left;
   paint.top = r.top;

@@ -55,8 +55,8 @@ char16_t cell_character(uint8_t glyph);
 
 // The paint that makes a buffer showing `shown` show `model`; `shown` becomes what the
 // buffer then shows. The bells are the model's pending beeps.
-void plan_cell_paint(const console_model& model, const console_colours& colours,
-                     shown_cells& shown, cell_paint& paint);
+void plan_cell_paint(const console_model& model, const console_colours& colours, shown_cells& shown,
+                     cell_paint& paint);
 
 // The buffer's contents are no longer known (a new window size): the next paint paints
 // every cell that the window shows.

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr ULONGLONG paint_interval_ms = 20;  // a frame of a fast-moving screen
-constexpr int exit_console_lost = 129;        // the console went away, as a hang-up
+constexpr int exit_console_lost = 129;       // the console went away, as a hang-up
 
 // What the console was at start-up, put back at every ending.
 struct saved_console {
@@ -155,7 +155,9 @@ void take_event(const INPUT_RECORD& record) {
     return;
   }
   const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
-  const console_key_event event = {key.bKeyDown != 0, key.wRepeatCount, key.wVirtualKeyCode,
+  const console_key_event event = {key.bKeyDown != 0,
+                                   key.wRepeatCount,
+                                   key.wVirtualKeyCode,
                                    key.wVirtualScanCode,
                                    static_cast<char16_t>(key.uChar.UnicodeChar),
                                    key.dwControlKeyState};
@@ -192,8 +194,8 @@ int console_wait_key() {
       return device.queue.keys[device.queue.next++];
     }
     const std::array<HANDLE, 2> waited = {device.input, break_wakeup_event()};
-    const DWORD ready = WaitForMultipleObjects(waited[1] != nullptr ? 2 : 1, waited.data(),
-                                               FALSE, INFINITE);
+    const DWORD ready =
+        WaitForMultipleObjects(waited[1] != nullptr ? 2 : 1, waited.data(), FALSE, INFINITE);
     if (ready == WAIT_OBJECT_0 + 1) {
       return key_none;
     }
@@ -249,8 +251,7 @@ HANDLE open_console(const wchar_t* name) {
 }
 
 [[noreturn]] void no_console(const char* what) {
-  std::fprintf(stderr, "basify: needs a console to run on (%s: error %lu)\n", what,
-               GetLastError());
+  std::fprintf(stderr, "basify: needs a console to run on (%s: error %lu)\n", what, GetLastError());
   end_program(1);
 }
 

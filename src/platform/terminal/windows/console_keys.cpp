@@ -13,7 +13,7 @@ constexpr uint16_t virtual_escape = 0x1B;
 constexpr uint16_t virtual_f11 = 0x7A;
 constexpr uint16_t virtual_f12 = 0x7B;
 constexpr char16_t character_delete = 0x7F;
-constexpr uint16_t scan_one = 2;   // the row of digits: 1 to 9, 0, - and =
+constexpr uint16_t scan_one = 2;  // the row of digits: 1 to 9, 0, - and =
 constexpr uint16_t scan_equals = 13;
 constexpr uint16_t scan_tab = 15;
 constexpr int alt_digit_offset = 118;  // Alt+1 is 120 on the PC
