@@ -2,6 +2,7 @@
 # Runs a Windows program under Wine, as the tests and benchmarks of the Windows build do:
 #
 #   scripts/wine-run.sh PREFIX PROGRAM.exe [ARGUMENTS...]
+#   scripts/wine-run.sh PREFIX --start       # only makes the prefix and starts the server
 #   scripts/wine-run.sh PREFIX --stop        # ends the prefix's Wine processes
 #
 # PREFIX is a private Wine prefix (a folder, made on first use). Wine prints nothing of
@@ -16,7 +17,7 @@
 set -euo pipefail
 
 if [ $# -lt 2 ]; then
-  echo "usage: $0 PREFIX PROGRAM [ARGUMENTS...] | $0 PREFIX --stop" >&2
+  echo "usage: $0 PREFIX PROGRAM [ARGUMENTS...] | $0 PREFIX --start | $0 PREFIX --stop" >&2
   exit 2
 fi
 prefix=$1
@@ -38,20 +39,22 @@ fi
 exec 9>"$WINEPREFIX.lock"
 flock 9
 mkdir -p "$WINEPREFIX"
-# Status 2: a server for this prefix is running already, with its helpers.
-started=false
-if wineserver -p </dev/null >/dev/null 2>&1; then
-  started=true
-fi
-# The registry is saved only when the server ends, so a mark of our own tells a
-# prefix that wineboot has made.
+# A new prefix is made by wineboot on a server of its own, which is let end (about 10 s
+# in all): booting a new prefix on a server started beforehand starts the prefix's
+# services twice, and then the RPC service never starts and every program waits 10 s for
+# it. The registry is saved only when the server ends, so a mark of our own tells a
+# prefix that is made.
 if [ ! -f "$WINEPREFIX/basify-prefix-made" ]; then
   wineboot -i </dev/null >/dev/null 2>&1
+  wineserver -w </dev/null >/dev/null 2>&1 || true
   touch "$WINEPREFIX/basify-prefix-made"
-elif $started; then
+fi
+# Status 2: a server for this prefix is running already, with its helpers.
+if wineserver -p </dev/null >/dev/null 2>&1; then
   wineboot </dev/null >/dev/null 2>&1 || true
 fi
 flock -u 9
 exec 9>&-
 
+[ "$1" = "--start" ] && exit 0
 exec wine "$@"

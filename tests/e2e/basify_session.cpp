@@ -42,7 +42,7 @@ void basify_test::TearDown() {
 pty_session& basify_test::start(session_options options) {
   fs::create_directories(work());
   if (options.command.empty()) {
-    options.command = {BASIFY_PROGRAM};
+    options.command = basify_command();
   }
   options.folder = work();
   options.stderr_file = root_.path() / "stderr.txt";

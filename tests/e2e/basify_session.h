@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,10 @@ inline constexpr char32_t frame_vertical = U'\u2551';
 // The key a terminal sends for F1 (xterm's SS3 form).
 inline constexpr std::string_view key_f1 = "\x1bOP";
 inline constexpr std::string_view key_interrupt = "\x03";
+
+// The command that starts the program under test (program_command.cpp: the POSIX build's
+// basify; windows/wine_command.cpp: basify.exe under Wine).
+std::vector<std::string> basify_command();
 
 class basify_test : public ::testing::Test {
  public:

@@ -40,6 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
         event_case{"the euro sign, not in the code page", typed(0, 0, u'\u20AC'), key_none},
         event_case{"half of a character beyond the plane", typed(0, 0, u'\xD83D'), key_none},
         event_case{"Enter", typed(0x0D, 0x1C, u'\r'), key_enter},
+        event_case{"Ctrl+Enter (LF)", typed(0x0D, 0x1C, u'\n', left_ctrl), key_enter},
+        // Wine gives an LF from the terminal as Ctrl+J.
+        event_case{"LF from the terminal", typed(0x4A, 0x24, u'\n', left_ctrl), key_enter},
         event_case{"Backspace", typed(0x08, 0x0E, u'\b'), key_backspace},
         event_case{"Ctrl-Backspace", typed(0x08, 0x0E, u'\x7F', left_ctrl), 127},
         event_case{"Tab", typed(0x09, 0x0F, u'\t'), 9},

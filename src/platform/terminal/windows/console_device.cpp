@@ -174,7 +174,7 @@ void take_event(const INPUT_RECORD& record) {
 }
 
 void read_events() {
-  std::array<INPUT_RECORD, 16> records{};
+  std::array<INPUT_RECORD, 32> records{};
   DWORD count = 0;
   if (ReadConsoleInputW(device.input, records.data(), records.size(), &count) == 0) {
     console_lost();
@@ -192,6 +192,13 @@ int console_wait_key() {
   for (;;) {
     if (device.queue.next < device.queue.end) {
       return device.queue.keys[device.queue.next++];
+    }
+    // Events left over from the last read are read at once: Wine signals the input
+    // handle only when new events arrive, not while older ones wait.
+    DWORD pending = 0;
+    if (GetNumberOfConsoleInputEvents(device.input, &pending) != 0 && pending > 0) {
+      read_events();
+      continue;
     }
     const std::array<HANDLE, 2> waited = {device.input, break_wakeup_event()};
     const DWORD ready =

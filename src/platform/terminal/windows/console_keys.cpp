@@ -13,6 +13,7 @@ constexpr uint16_t virtual_escape = 0x1B;
 constexpr uint16_t virtual_f11 = 0x7A;
 constexpr uint16_t virtual_f12 = 0x7B;
 constexpr char16_t character_delete = 0x7F;
+constexpr char16_t character_line_feed = 0x0A;
 constexpr uint16_t scan_one = 2;  // the row of digits: 1 to 9, 0, - and =
 constexpr uint16_t scan_equals = 13;
 constexpr uint16_t scan_tab = 15;
@@ -50,6 +51,9 @@ int alt_code(uint16_t scan) {
 int character_key(const console_key_event& event) {
   if (alt_alone(event.control_state)) {
     return extended_key(alt_code(event.scan_code));
+  }
+  if (event.character == character_line_feed) {
+    return key_enter;
   }
   if (event.character < 0x20 || event.character == character_delete) {
     return event.character;

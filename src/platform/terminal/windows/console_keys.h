@@ -3,7 +3,9 @@
 //
 // - A key with a character is that character's code page 437 byte; characters outside
 //   the code page are ignored. Control characters (Enter 13, Backspace 8, Tab, Ctrl and
-//   a letter) are their own codes.
+//   a letter) are their own codes, but for LF (Ctrl+Enter, or Enter itself where Wine's
+//   console got it through the terminal's line discipline), which is Enter as well, as a
+//   terminal's LF is.
 // - Alt and a key (not AltGr, which is Ctrl and Alt together) is 0 + the PC's Alt code:
 //   the key's scan code, 120-131 for the row of digits, 165 for Tab.
 // - A key with no character is 0 + its scan code: the function keys (F11 and F12 as the

@@ -1,0 +1,206 @@
+// basify.exe under Wine, the way a person uses it: in an 80 x 25 pseudo-terminal that
+// Wine's console speaks to in escape sequences, read by libvterm.
+//
+// What Wine does differently from Windows, and the tests allow for:
+// - Before the program's first paint, Wine's console paints its whole window blank (an
+//   erase and a line end for each of the 25 rows, from wherever the terminal's cursor
+//   stands); Windows paints nothing of its own.
+// - Esc arrives as virtual key 0x1B with no character (Windows gives it character 27).
+// - Wine paints attribute 7 (light grey) in the terminal's default colour, so the frame
+//   and the dialogue show in the default colour, as on POSIX; 15 is bright white.
+// - Wine's console drops the bell of a console write, and never passes Ctrl-Z on.
+// - Wine's console takes the terminal (no echo, no line editing) only when the program
+//   first reads its input, after the first screen is out. Keys typed before that go
+//   through the terminal's line discipline: echoed by the terminal, and Enter turned into
+//   LF (which basify takes as Enter). The tests type only once the terminal's echo is off.
+#include <termios.h>
+
+#include <string>
+
+#include "basify_session.h"
+
+namespace {
+
+class wine_dialogue : public basify_test {
+ protected:
+  // The first prompt is shown and Wine's console has the terminal's echo off.
+  testing::AssertionResult ready_for_keys() {
+    testing::AssertionResult prompt = at_source_prompt();
+    if (!prompt) {
+      return prompt;
+    }
+    if (session().wait_until([this](const terminal_screen&) {
+          return (session().modes_now().c_lflag & ECHO) == 0;
+        })) {
+      return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "Wine's console never took the terminal";
+  }
+};
+
+const std::string header = "VIEW PRINT 1 TO 25\r\nCLS\r\n";
+const std::string trailer =
+    "PRINT\r\nPRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n";
+
+// A source that shows every rule of the listing: a pause block, a blank line, a long
+// line cut to 100 bytes, a line of 93 characters that loses its quote, a CP437 byte, a
+// quote, a lone CR and an LF that belongs to the line end, and a Ctrl-Z that ends it all.
+std::string rich_source() {
+  std::string text;
+  for (int i = 1; i <= 30; ++i) {
+    text += "line " + std::to_string(i) + "\r\n";
+  }
+  text += "\r\n" + std::string(120, 'x') + "\r\n" + std::string(93, 'y') + "\r\n";
+  text += "caf\x82 \"quoted\"\rnext\r\nlast\x1Aignored\r\n";
+  return text;
+}
+
+// The POSIX basify of this build converts `source` in a folder of its own, as a person
+// would: both names typed, then n.
+std::string posix_listing(const std::string& source) {
+  temp_folder folder;
+  write_bytes(folder.path() / "notes.txt", source);
+  session_options options;
+  options.command = {BASIFY_PROGRAM};
+  options.folder = folder.path();
+  options.stderr_file = folder.path() / "stderr.txt";
+  pty_session session(options);
+  if (!session.wait_for_cursor(source_echo.column, source_echo.row)) {
+    return "(the POSIX basify never asked for the source)";
+  }
+  session.send("notes.txt\r");
+  if (!session.wait_for_cursor(listing_echo.column, listing_echo.row)) {
+    return "(the POSIX basify never asked for the listing)";
+  }
+  session.send("notes.bas\r");
+  if (!session.wait_for_cursor(question_key.column, question_key.row)) {
+    return "(the POSIX basify never asked the question)";
+  }
+  session.send("n");
+  session.wait_for_exit();
+  return read_bytes(folder.path() / "notes.bas");
+}
+
+TEST_F(wine_dialogue, title_screen_with_the_frame_and_white_title_lines) {
+  start();
+  ASSERT_TRUE(ready_for_keys());
+  EXPECT_EQ(screen().glyph(1, 1), frame_top_left);
+  EXPECT_EQ(screen().glyph(80, 1), frame_top_right);
+  EXPECT_EQ(screen().glyph(1, 24), frame_bottom_left);
+  EXPECT_EQ(screen().glyph(80, 24), frame_bottom_right);
+  for (int column = 2; column <= 79; ++column) {
+    EXPECT_EQ(screen().glyph(column, 1), frame_horizontal) << "at (" << column << ", 1)";
+    EXPECT_EQ(screen().glyph(column, 24), frame_horizontal) << "at (" << column << ", 24)";
+  }
+  for (int row = 2; row <= 23; ++row) {
+    EXPECT_EQ(screen().glyph(1, row), frame_vertical) << "at (1, " << row << ")";
+    EXPECT_EQ(screen().glyph(80, row), frame_vertical) << "at (80, " << row << ")";
+  }
+  EXPECT_EQ(screen().colour(1, 1), default_colour) << "light grey, in Wine's default colour";
+  EXPECT_TRUE(title_kept());
+  EXPECT_TRUE(shows(7, 9, source_prompt));
+  EXPECT_TRUE(blank(1, 25, 80));
+  EXPECT_EQ(screen().scrolled_rows(), 0) << "Wine's own repaint must not scroll";
+  session().send(key_interrupt);
+  EXPECT_TRUE(ended_with(255));
+}
+
+TEST_F(wine_dialogue, a_conversion_gives_the_posix_listing_byte_for_byte) {
+  const std::string source = rich_source();
+  const std::string expected = posix_listing(source);
+  ASSERT_TRUE(expected.starts_with(header)) << expected;
+  ASSERT_TRUE(expected.ends_with(trailer)) << expected;
+  put_file("notes.txt", source);
+  start();
+  ASSERT_TRUE(ready_for_keys());
+  ASSERT_TRUE(answer_names("notes.txt", "notes.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_EQ(file("notes.bas"), expected);
+  session().send("n");
+  ASSERT_TRUE(ended_with(0));
+  EXPECT_TRUE(shows(36, 9, "notes.txt "));
+  EXPECT_TRUE(shows(38, 10, "notes.bas "));
+  EXPECT_TRUE(cursor_at(question_key));
+}
+
+// The source name is typed in code page 437 (e acute is 130) and names the file whose
+// Unicode name holds that character.
+TEST_F(wine_dialogue, a_name_typed_with_an_accent_finds_its_file) {
+  put_file("caf\xC3\xA9.txt", "Hello\r\n");
+  start();
+  ASSERT_TRUE(ready_for_keys());
+  ASSERT_TRUE(answer_names("caf\xC3\xA9.txt", "out.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_EQ(file("out.bas"), header + "PRINT \"Hello\"\r\n" + trailer);
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
+// Esc erases what was typed, though Wine gives it no character.
+TEST_F(wine_dialogue, esc_erases_the_typed_name) {
+  put_file("notes.txt", "Hello\r\n");
+  start();
+  ASSERT_TRUE(ready_for_keys());
+  session().send("wrong name");
+  ASSERT_TRUE(session().wait_for_cursor(46, 9));
+  session().send("\x1b");
+  ASSERT_TRUE(session().wait_for_cursor(36, 9)) << dump();
+  EXPECT_TRUE(blank(36, 9, 10));
+  session().send("notes.txt\r");
+  ASSERT_TRUE(answer_listing("out.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_EQ(file("out.bas"), header + "PRINT \"Hello\"\r\n" + trailer);
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
+// Typed before Wine's console has the terminal, the name reaches basify through the
+// terminal's line discipline, its Enter as LF: it is still the name and Enter.
+TEST_F(wine_dialogue, a_name_typed_ahead_of_the_first_prompt_is_taken) {
+  put_file("notes.txt", "Hello\r\n");
+  start();
+  session().send("notes.txt\r");
+  ASSERT_TRUE(answer_listing("out.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_EQ(file("out.bas"), header + "PRINT \"Hello\"\r\n" + trailer);
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
+TEST_F(wine_dialogue, file_not_found_then_q_ends_with_status_1) {
+  start();
+  ASSERT_TRUE(ready_for_keys());
+  ASSERT_TRUE(answer_names("missing.txt", "out.bas"));
+  ASSERT_TRUE(at_not_found());
+  session().send("q");
+  ASSERT_TRUE(ended_with(1));
+  EXPECT_TRUE(shows(7, 12, not_found_text));
+  EXPECT_FALSE(has_file("out.bas"));
+}
+
+// Ctrl-C reaches the console's control handler: "^C" at the cursor, status 255.
+TEST_F(wine_dialogue, ctrl_c_ends_with_caret_c_and_status_255) {
+  start();
+  ASSERT_TRUE(ready_for_keys());
+  session().send("abc");
+  ASSERT_TRUE(session().wait_for_cursor(39, 9));
+  session().send(key_interrupt);
+  ASSERT_TRUE(ended_with(255));
+  EXPECT_TRUE(shows(36, 9, "abc^C"));
+  EXPECT_TRUE(cursor_at({1, 10}));
+  EXPECT_EQ(screen().row_text(10).find("Runtime error"), std::string::npos);
+}
+
+// The system's own "path not found" (3) for the listing, reported at the cursor.
+TEST_F(wine_dialogue, a_listing_in_a_missing_folder_is_runtime_error_003) {
+  put_file("notes.txt", "Hello\r\n");
+  start();
+  ASSERT_TRUE(ready_for_keys());
+  ASSERT_TRUE(answer_names("notes.txt", "no such folder\\notes.bas"));
+  ASSERT_TRUE(ended_with(3));
+  EXPECT_TRUE(is_error_report(screen().row_text(11), 3)) << dump();
+  EXPECT_TRUE(shows(1, 11, "Runtime error 003 at 02B9:002C."));
+  EXPECT_TRUE(title_kept());
+}
+
+}  // namespace
