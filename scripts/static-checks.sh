@@ -30,7 +30,9 @@ fi
 status=0
 
 echo "== static checks: clang-tidy"
-mapfile -t sources < <(cd "$here" && find src -name '*.cpp' | sort)
+# The Windows sources need the Windows headers: scripts/static-checks-windows.sh checks
+# them against the cross build.
+mapfile -t sources < <(cd "$here" && find src -name '*.cpp' -not -path '*/windows/*' | sort)
 tidy_log="$build/clang-tidy.log"
 if (cd "$here" && printf '%s\n' "${sources[@]}" |
     xargs -P "$jobs" -n 1 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \

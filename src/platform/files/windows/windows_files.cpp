@@ -69,6 +69,7 @@ void* system_handle(int handle) {
   if (handle == os_standard_output) {
     return GetStdHandle(STD_OUTPUT_HANDLE);
   }
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the program keeps handles as numbers
   return reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle));
 }
 

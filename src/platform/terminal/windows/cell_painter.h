@@ -43,7 +43,7 @@ struct cell_paint {
   int top = 0;
   int right = 0;
   int bottom = 0;
-  std::array<painted_cell, screen_columns * screen_rows> cells{};  // row by row, its width
+  std::array<painted_cell, size_t{screen_columns} * screen_rows> cells{};  // row by row
   int cursor_column = 0;
   int cursor_row = 0;
   int bells = 0;

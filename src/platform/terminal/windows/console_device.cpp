@@ -20,11 +20,12 @@
 #include "platform/runtime/windows/break_wakeup.h"
 #include "platform/terminal/terminal_device.h"
 #include "platform/terminal/windows/cell_painter.h"
+#include "platform/terminal/windows/console_device.h"
 #include "platform/terminal/windows/console_keys.h"
 
 namespace {
 
-constexpr ULONGLONG paint_interval_ms = 20;  // a frame of a fast-moving screen
+constexpr long long paint_interval_ms = 20;  // a frame of a fast-moving screen
 constexpr int exit_console_lost = 129;       // the console went away, as a hang-up
 
 // What the console was at start-up, put back at every ending.
@@ -54,10 +55,19 @@ struct console_device_state {
   cell_paint paint;
   key_queue queue;
   bool paint_due = false;
-  ULONGLONG last_paint_ms = 0;
+  long long last_paint_ms = 0;
+  console_device_counts counts;
 };
 
 console_device_state device;
+
+long long now_ms() {
+  LARGE_INTEGER ticks{};
+  LARGE_INTEGER frequency{};
+  QueryPerformanceCounter(&ticks);
+  QueryPerformanceFrequency(&frequency);
+  return ticks.QuadPart / (frequency.QuadPart / 1000);
+}
 
 COORD buffer_cell(int column, int row) {
   return {static_cast<SHORT>(device.origin.X + column - 1),
@@ -78,14 +88,17 @@ void write_cells() {
   const cell_paint& p = device.paint;
   const int width = p.right - p.left + 1;
   const int height = p.bottom - p.top + 1;
-  std::array<CHAR_INFO, screen_columns * screen_rows> cells{};
+  std::array<CHAR_INFO, size_t{screen_columns} * screen_rows> cells{};
   for (int i = 0; i < width * height; ++i) {
-    cells[static_cast<size_t>(i)].Char.UnicodeChar = static_cast<WCHAR>(p.cells[i].character);
+    cells[static_cast<size_t>(i)].Char.UnicodeChar =
+        static_cast<WCHAR>(p.cells[static_cast<size_t>(i)].character);
     cells[static_cast<size_t>(i)].Attributes = p.cells[static_cast<size_t>(i)].attributes;
   }
   const COORD from = buffer_cell(p.left, p.top);
   const COORD to = buffer_cell(p.right, p.bottom);
   SMALL_RECT region{from.X, from.Y, to.X, to.Y};
+  ++device.counts.writes;
+  device.counts.cells += width * height;
   if (WriteConsoleOutputW(device.output, cells.data(),
                           {static_cast<SHORT>(width), static_cast<SHORT>(height)}, {0, 0},
                           &region) == 0) {
@@ -96,6 +109,7 @@ void write_cells() {
 void ring_bells(int count) {
   for (int i = 0; i < count; ++i) {
     DWORD written = 0;
+    ++device.counts.writes;
     WriteConsoleW(device.output, L"\a", 1, &written, nullptr);
   }
 }
@@ -104,7 +118,7 @@ void ring_bells(int count) {
 // cursor move when the cursor moved, and the bells.
 void paint_now() {
   device.paint_due = false;
-  device.last_paint_ms = GetTickCount64();
+  device.last_paint_ms = now_ms();
   if (device.lost) {
     console.beeps = 0;
     return;
@@ -115,6 +129,7 @@ void paint_now() {
     write_cells();
   }
   if (device.paint.cursor_column != 0) {
+    ++device.counts.writes;
     SetConsoleCursorPosition(device.output,
                              buffer_cell(device.paint.cursor_column, device.paint.cursor_row));
   }
@@ -129,10 +144,12 @@ void paint_if_due() {
 
 // Console operations that follow each other quickly are painted together: a change goes
 // out at once when the last paint is a frame interval old, and in any case before a wait
-// for a key and at every ending.
+// for a key and at every ending. Start-up counts as a paint, so that the first screen,
+// drawn in well under a frame, goes out whole.
 void console_show() {
+  ++device.counts.shows;
   device.paint_due = true;
-  if (GetTickCount64() - device.last_paint_ms >= paint_interval_ms) {
+  if (now_ms() - device.last_paint_ms >= paint_interval_ms) {
     paint_now();
   }
 }
@@ -299,6 +316,14 @@ bool standard_output_is_console() {
 
 }  // namespace
 
+const console_device_counts& console_device_figures() {
+  return device.counts;
+}
+
+void console_device_flush() {
+  paint_if_due();
+}
+
 void terminal_device_startup() {
   static const console_device console_device_calls = {console_show, console_wait_key,
                                                       console_discard_input};
@@ -311,6 +336,7 @@ void terminal_device_startup() {
   runtime_on_ending(console_close, console_restore, console_emergency_restore);
   take_modes();
   learn_size();
+  device.last_paint_ms = now_ms();
   console_attach(&console_device_calls);
   if (standard_output_is_console()) {
     bind_standard_output(write_text);

@@ -1,0 +1,149 @@
+// basify.exe under Wine, with Wine's server and helpers already running: start-up to the
+// first prompt in an 80 x 25 pseudo-terminal, beside the least console program (one
+// character, then the end), which is Wine's own cost; then the console writes of the
+// first screen and of one echoed key, as the console device counts them on Wine's
+// console. Prints the figures; nothing is asserted.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using bench_clock = std::chrono::steady_clock;
+
+// Wine paints basify's prompt, then places the cursor after it in a move of its own.
+const std::string first_prompt = "Input filename of text file:";
+const std::string cursor_at_prompt = "\x1b[9;36H";
+
+struct run_result {
+  double milliseconds = -1;  // until `done` held; -1 when it never did
+  std::string transcript;    // what the console showed
+  std::string output;        // what the program wrote to standard output
+};
+
+std::vector<std::string> wine(const char* program) {
+  return {BASIFY_WINE_RUN, BASIFY_WINE_PREFIX, program};
+}
+
+// Starts `command` in a pseudo-terminal (standard output a pipe when `capture`), reads
+// the console until `done` holds for what it showed, then sends Ctrl-C and waits for
+// the end.
+template <typename done_test>
+run_result run_in_terminal(const std::vector<std::string>& command, done_test done,
+                           bool capture = false) {
+  winsize size{};
+  size.ws_col = 80;
+  size.ws_row = 25;
+  int output_pipe[2] = {-1, -1};
+  if (capture && pipe(output_pipe) != 0) {
+    return {};
+  }
+  int controller = -1;
+  const bench_clock::time_point start = bench_clock::now();
+  const pid_t pid = forkpty(&controller, nullptr, nullptr, &size);
+  if (pid == 0) {
+    if (capture) {
+      dup2(output_pipe[1], STDOUT_FILENO);
+      close(output_pipe[0]);
+      close(output_pipe[1]);
+    }
+    std::vector<char*> argv;
+    for (const std::string& word : command) {
+      argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  if (capture) {
+    close(output_pipe[1]);
+  }
+  run_result result;
+  char chunk[4096];
+  while (!done(result.transcript)) {
+    pollfd entry{controller, POLLIN, 0};
+    if (poll(&entry, 1, 20000) <= 0) {
+      break;
+    }
+    const ssize_t n = read(controller, chunk, sizeof chunk);
+    if (n <= 0) {
+      break;
+    }
+    result.transcript.append(chunk, static_cast<size_t>(n));
+  }
+  if (done(result.transcript)) {
+    result.milliseconds =
+        std::chrono::duration<double, std::milli>(bench_clock::now() - start).count();
+  }
+  const ssize_t sent = write(controller, "\x03", 1);
+  static_cast<void>(sent);
+  // Reads on until the program has ended, so that its console never blocks on a full
+  // terminal.
+  for (;;) {
+    pollfd entry{controller, POLLIN, 0};
+    if (poll(&entry, 1, 10000) <= 0 || read(controller, chunk, sizeof chunk) <= 0) {
+      break;
+    }
+  }
+  waitpid(pid, nullptr, 0);
+  if (capture) {
+    for (ssize_t n = 0; (n = read(output_pipe[0], chunk, sizeof chunk)) > 0;) {
+      result.output.append(chunk, static_cast<size_t>(n));
+    }
+    close(output_pipe[0]);
+  }
+  close(controller);
+  return result;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+bool at_prompt(const std::string& transcript) {
+  const size_t prompt = transcript.find(first_prompt);
+  return prompt != std::string::npos &&
+         transcript.find(cursor_at_prompt, prompt) != std::string::npos;
+}
+
+bool hello_shown(const std::string& transcript) {
+  return transcript.find('@') != std::string::npos;
+}
+
+}  // namespace
+
+int main() {
+  // A first run of each brings the server's caches and the desktop process up.
+  if (run_in_terminal(wine(BASIFY_WINDOWS_PROGRAM), at_prompt).milliseconds < 0 ||
+      run_in_terminal(wine(BASIFY_WINE_HELLO), hello_shown).milliseconds < 0) {
+    std::printf("basify.exe or the least program did not start under Wine\n");
+    return 1;
+  }
+  constexpr int runs = 20;
+  std::vector<double> basify_times;
+  std::vector<double> hello_times;
+  for (int i = 0; i < runs; ++i) {
+    basify_times.push_back(run_in_terminal(wine(BASIFY_WINDOWS_PROGRAM), at_prompt).milliseconds);
+    hello_times.push_back(run_in_terminal(wine(BASIFY_WINE_HELLO), hello_shown).milliseconds);
+  }
+  const double ours = median(basify_times);
+  const double floor = median(hello_times);
+  std::printf("under Wine, warm server: start-up to the first prompt (median of %d):\n", runs);
+  std::printf("  basify.exe:                    %.1f ms\n", ours);
+  std::printf("  one character and the end:     %.1f ms (Wine's own start-up)\n", floor);
+  std::printf("  basify's part:                 %.1f ms\n", ours - floor);
+
+  const run_result counts = run_in_terminal(
+      wine(BASIFY_CONSOLE_BENCH), [](const std::string&) { return false; }, true);
+  std::printf("under Wine's console:\n%s", counts.output.c_str());
+  return counts.output.empty() ? 1 : 0;
+}
