@@ -15,6 +15,7 @@ set(CMAKE_CXX_COMPILER ${mingw_prefix}-g++-posix)
 set(CMAKE_RC_COMPILER ${mingw_prefix}-windres)
 set(CMAKE_AR ${mingw_prefix}-ar)
 set(CMAKE_RANLIB ${mingw_prefix}-ranlib)
+set(CMAKE_STRIP ${mingw_prefix}-strip)
 
 # Libraries and headers come from the MinGW-w64 tree only; programs from the host.
 set(CMAKE_FIND_ROOT_PATH /usr/${mingw_prefix})

@@ -2,13 +2,14 @@
 # Installs what the Windows build of basify and its tests under Wine need on Debian,
 # when it is missing: the MinGW-w64 cross compilers (the -posix ones, whose C++ library
 # has the threads GoogleTest needs), Wine, GoogleTest's sources (built with the cross
-# compiler) and, for the end-to-end tests that read Wine's console, libvterm.
+# compiler) and, for the end-to-end tests that read Wine's console, libvterm; clang-tidy
+# for the static checks of the Windows sources.
 # As root it runs apt-get; otherwise it uses sudo when there is one; otherwise it prints
 # the install line and stops. Measured: about 20 s and 230 MB for Wine and the compilers.
 set -euo pipefail
 
 packages=(cmake ninja-build pkg-config g++ g++-mingw-w64-x86-64-posix wine wine64
-  googletest libgtest-dev libvterm-dev)
+  googletest libgtest-dev libgmock-dev libvterm-dev clang-tidy)
 
 missing=()
 for p in "${packages[@]}"; do

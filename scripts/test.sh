@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds basify and runs every test: a build with warnings as errors (build/), the same
 # suite under AddressSanitizer and UBSan (build-sanitize/), the fuzz targets, the static
-# checks, the Debian package check and the benchmarks.
+# checks, the Debian package check and the benchmarks; then the Windows build under Wine
+# (scripts/test-windows.sh), whose tests count one by one.
 #
 # Each build folder is configured with every option its run relies on, so a folder that
 # scripts/run.sh or a person configured differently before is put right. Every step runs
@@ -115,6 +116,35 @@ for bench in console_bench files_bench startup_bench; do
     failures+=("benchmark $bench did not run to its end")
   fi
 done
+
+# The Windows build under Wine: its unit and end-to-end tests, the zip package, its
+# static checks and its benchmark. Its closing line gives its counts; its failures and
+# skips are read from its two ctest runs, as above.
+mkdir -p "$here/build-windows"
+windows_log="$here/build-windows/test-windows.log"
+"$here/scripts/test-windows.sh" 2>&1 | tee "$windows_log"
+windows_status=${PIPESTATUS[0]}
+windows_counts=$(sed -n 's/^windows tests: \([0-9]*\) passed, \([0-9]*\) failed, \([0-9]*\) skipped$/\1 \2 \3/p' \
+  "$windows_log" | tail -n 1)
+if [ -z "$windows_counts" ]; then
+  all_failed=$((all_failed + 1))
+  failures+=("windows: scripts/test-windows.sh gave no counts (exit status $windows_status)")
+else
+  read -r windows_passed windows_failed windows_skipped <<<"$windows_counts"
+  all_passed=$((all_passed + windows_passed))
+  all_failed=$((all_failed + windows_failed))
+  all_skipped=$((all_skipped + windows_skipped))
+  while IFS= read -r line; do
+    failures+=("windows: $line")
+  done < <(sed -n 's/^windows failed: //p' "$windows_log")
+  for folder in build-windows build-windows-e2e; do
+    if [ -f "$here/$folder/Testing/Temporary/LastTest.log" ]; then
+      while IFS= read -r line; do
+        skips+=("$folder: $line")
+      done < <(skip_reasons "$here/$folder")
+    fi
+  done
+fi
 
 echo "== summary"
 for line in "${failures[@]}"; do

@@ -140,7 +140,7 @@ int main() {
   std::printf("under Wine, warm server: start-up to the first prompt (median of %d):\n", runs);
   std::printf("  basify.exe:                    %.1f ms\n", ours);
   std::printf("  one character and the end:     %.1f ms (Wine's own start-up)\n", floor);
-  std::printf("  basify's part:                 %.1f ms\n", ours - floor);
+  std::printf("  difference:                    %.1f ms\n", ours - floor);
 
   const run_result counts = run_in_terminal(
       wine(BASIFY_CONSOLE_BENCH), [](const std::string&) { return false; }, true);

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Builds basify for Windows with MinGW-w64 and tests it under Wine:
+#   1. the cross build (build-windows/, warnings as errors): basify.exe, its unit tests
+#      run through CTest's cross-compiling emulator, and the zip package;
+#   2. a native build (build-windows-e2e/) of the end-to-end tests, which start
+#      basify.exe under Wine in 80 x 25 pseudo-terminals read by libvterm;
+#   3. clang-tidy on the Windows sources (one test), and the benchmark under Wine, which
+#      prints figures and fails only when it cannot run.
+# Every step runs even when one before it failed. Each failure is named on a line
+# "windows failed: ...", and the last line adds everything up:
+#   windows tests: N passed, N failed, N skipped
+# scripts/test.sh adds these to its own. The Wine processes it started are ended at the end.
+set -uo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/scripts/deps-windows.sh" || exit 1
+jobs=$(nproc)
+cross="$here/build-windows"
+native="$here/build-windows-e2e"
+prefix="$cross/wine-prefix"
+started=$(date +%s)
+
+trap '"$here/scripts/wine-run.sh" "$prefix" --stop' EXIT
+
+passed=0
+failed=0
+skipped=0
+failures=()
+
+fail() {
+  failed=$((failed + 1))
+  failures+=("$1")
+}
+
+# Runs ctest in a build folder with the given arguments and adds up its counts.
+run_ctest() {
+  local folder=$1
+  shift
+  local log="$folder/ctest.log"
+  (cd "$folder" && ctest --output-on-failure --no-tests=error -j "$jobs" --timeout 300 "$@") |
+    tee "$log"
+  local status=${PIPESTATUS[0]}
+  # ctest: "100% tests passed, 0 tests failed out of 391"
+  local total fails skips line
+  total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  fails=$(sed -n 's/.*passed, \([0-9]*\) tests* failed out of.*/\1/p' "$log" | tail -n 1)
+  if [ -z "$total" ]; then
+    fail "$(basename "$folder"): ctest ran no test (exit status $status)"
+    return
+  fi
+  skips=$(grep -c '(Skipped)$' "$log" || true)
+  passed=$((passed + total - fails - skips))
+  failed=$((failed + fails))
+  skipped=$((skipped + skips))
+  # ctest lists what failed and what did not run as "\t 12 - name (Failed)".
+  while IFS= read -r line; do
+    failures+=("$(basename "$folder"): $line")
+  done < <(sed -n 's/^\t *[0-9]* - //p' "$log" | grep -v ' (Skipped)$' || true)
+}
+
+echo "== windows: cross build (MinGW-w64)"
+cross_built=false
+if cmake -S "$here" -B "$cross" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBASIFY_WERROR=ON -DBASIFY_TESTS=ON \
+    -DBASIFY_BENCH=ON >/dev/null; then
+  # The Wine prefix is made before the build, whose test discovery runs programs in it.
+  echo "== windows: Wine prefix"
+  "$here/scripts/wine-run.sh" "$prefix" --start
+  if cmake --build "$cross" -j "$jobs"; then
+    cross_built=true
+  fi
+fi
+
+if $cross_built; then
+  echo "== windows: unit tests and the zip package, under Wine"
+  run_ctest "$cross"
+
+  echo "== windows: end-to-end tests of basify.exe under Wine"
+  if cmake -S "$here" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DBASIFY_WERROR=ON -DBASIFY_SANITIZE=OFF -DBASIFY_TESTS=ON -DBASIFY_E2E=ON \
+      -DBASIFY_BENCH=ON -DBASIFY_FUZZ=OFF -DBASIFY_WINDOWS_PROGRAM="$cross/basify.exe" \
+      -DBASIFY_WINE_PREFIX="$prefix" >/dev/null &&
+    cmake --build "$native" -j "$jobs" --target basify_windows_e2e_tests wine_startup_bench; then
+    run_ctest "$native" -L windows_e2e
+  else
+    fail "build-windows-e2e: the build failed, so none of its tests ran"
+  fi
+
+  echo "== windows: static checks"
+  if "$here/scripts/static-checks-windows.sh" "$cross"; then
+    passed=$((passed + 1))
+  else
+    fail "static checks of the Windows sources (see above)"
+  fi
+
+  echo "== windows: benchmark under Wine"
+  if [ ! -x "$native/bench/windows/wine_startup_bench" ] ||
+    ! "$native/bench/windows/wine_startup_bench"; then
+    fail "benchmark wine_startup_bench did not run to its end"
+  fi
+else
+  fail "build-windows: the cross build failed, so none of its tests ran"
+fi
+
+echo "windows part: $(($(date +%s) - started)) s"
+for line in "${failures[@]}"; do
+  echo "windows failed: $line"
+done
+echo "windows tests: $passed passed, $failed failed, $skipped skipped"
+[ "$failed" -eq 0 ]
