@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "platform/base/cp437.h"
+#include "platform/base/error_numbers.h"
 #include "platform/files/windows/windows_files.h"
 
 int16_t search_error = 0;
@@ -14,7 +15,6 @@ search_record search_result;
 
 namespace {
 
-constexpr int16_t error_file_not_found = 2;
 constexpr DWORD not_ordinary = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
                                FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
 

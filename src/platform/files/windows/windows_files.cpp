@@ -6,18 +6,14 @@
 #include <cstdint>
 
 #include "platform/base/cp437.h"
+#include "platform/base/error_numbers.h"
 #include "platform/files/os_files.h"
-#include "platform/runtime/runtime.h"
 
 namespace {
 
-constexpr int error_file_not_found = 2;
-constexpr int error_path_not_found = 3;
-constexpr int error_general_failure = 162;
 constexpr uint32_t dos_codes_end = 100;  // the codes the DOS itself gave lie below this
 constexpr uint32_t first_critical = 19;  // ERROR_WRITE_PROTECT: critical error 0
 constexpr uint32_t last_critical = 31;   // ERROR_GEN_FAILURE: critical error 12
-constexpr int critical_base = 150;
 
 struct code_number {
   uint32_t code;
@@ -46,7 +42,7 @@ wide_name wide_name_of(const name_text& name) {
 
 int error_number(uint32_t system_code, os_operation operation) {
   if (system_code >= first_critical && system_code <= last_critical) {
-    return critical_base + static_cast<int>(system_code - first_critical);
+    return error_write_protected + static_cast<int>(system_code - first_critical);
   }
   if (system_code == ERROR_INVALID_NAME) {
     return operation == os_operation::create ? error_path_not_found : error_file_not_found;

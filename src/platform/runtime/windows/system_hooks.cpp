@@ -24,10 +24,6 @@ UINT saved_error_mode = 0;
 LPTOP_LEVEL_EXCEPTION_FILTER saved_exception_filter = nullptr;
 bool hooks_taken = false;
 
-// The place named when the processor reports a division by zero.
-constexpr code_place division_place = {0x0340, 0x0013};
-constexpr int exit_console_closed = 129;  // as a hang-up
-
 BOOL WINAPI on_control(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
@@ -38,7 +34,7 @@ BOOL WINAPI on_control(DWORD event) {
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
       emergency_restore_terminal();
-      ExitProcess(exit_console_closed);
+      ExitProcess(exit_terminal_lost);  // as a hang-up
     default:
       return FALSE;
   }
@@ -52,8 +48,8 @@ LONG WINAPI on_exception(EXCEPTION_POINTERS* exception) {
                                              : EXCEPTION_CONTINUE_SEARCH;
   }
   emergency_restore_terminal();
-  const report_text report = format_report(error_division_by_zero, division_place);
-  write_standard_output(report.bytes.data(), report.length);
+  const report_text report = format_report(error_division_by_zero, division_by_zero_place);
+  write_standard_output(report.view());
   ExitProcess(error_division_by_zero);
 }
 
@@ -80,11 +76,11 @@ void restore_system_hooks(bool /*keep_pipe_ignored*/) {
   hooks_taken = false;
 }
 
-void write_standard_output(const char* bytes, int length) {
+void write_standard_output(std::string_view bytes) {
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  for (int i = 0; i < length; ++i) {
+  for (const char& byte : bytes) {
     DWORD written = 0;
-    WriteFile(output, &bytes[i], 1, &written, nullptr);
+    WriteFile(output, &byte, 1, &written, nullptr);
   }
 }
 

@@ -187,7 +187,7 @@ void take_event(const INPUT_RECORD& record) {
 // The console went away: the program ends as on a hang-up, writing nothing more.
 [[noreturn]] void console_lost() {
   device.lost = true;
-  end_program(exit_console_lost);
+  end_program(exit_terminal_lost);  // the console went away
 }
 
 void read_events() {
@@ -276,7 +276,7 @@ HANDLE open_console(const wchar_t* name) {
 
 [[noreturn]] void no_console(const char* what) {
   std::fprintf(stderr, "basify: needs a console to run on (%s: error %lu)\n", what, GetLastError());
-  end_program(1);
+  end_program(exit_no_terminal);
 }
 
 // The colours of the cell under the cursor become the console's start-up colours, and
