@@ -9,6 +9,9 @@
 // - Wine paints attribute 7 (light grey) in the terminal's default colour, so the frame
 //   and the dialogue show in the default colour, as on POSIX; 15 is bright white.
 // - Wine's console drops the bell of a console write, and never passes Ctrl-Z on.
+// - Wine's console reads the keyboard only when standard input is the terminal, and
+//   paints only when standard output or standard error is: `basify.exe < notes.txt`
+//   cannot be typed at under Wine, as it can on Windows.
 // - Wine's console takes the terminal (no echo, no line editing) only when the program
 //   first reads its input, after the first screen is out. Keys typed before that go
 //   through the terminal's line discipline: echoed by the terminal, and Enter turned into
@@ -163,6 +166,53 @@ TEST_F(wine_dialogue, a_name_typed_ahead_of_the_first_prompt_is_taken) {
   ASSERT_TRUE(answer_listing("out.bas"));
   ASSERT_TRUE(at_question());
   EXPECT_EQ(file("out.bas"), header + "PRINT \"Hello\"\r\n" + trailer);
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
+// basify.exe > piped.bas, Enter at the listing prompt: the listing goes to the file.
+// Wine's console paints on the terminal of standard output or standard error and reads
+// the keyboard only from standard input, so standard error stays on the terminal here,
+// and the source is named.
+TEST(wine_standard_output, the_listing_to_standard_output_as_a_file) {
+  temp_folder folder;
+  write_bytes(folder.path() / "notes.txt", "Hello\r\n");
+  session_options options;
+  options.command = basify_command();
+  options.folder = folder.path();
+  options.stdout_file = folder.path() / "piped.bas";
+  pty_session session(options);
+  ASSERT_TRUE(session.wait_for_cursor(source_echo.column, source_echo.row))
+      << session.screen().dump();
+  ASSERT_TRUE(session.wait_until(
+      [&](const terminal_screen&) { return (session.modes_now().c_lflag & ECHO) == 0; }));
+  session.send("notes.txt\r");
+  ASSERT_TRUE(session.wait_for_cursor(listing_echo.column, listing_echo.row));
+  session.send("\r");
+  ASSERT_TRUE(session.wait_for_cursor(question_key.column, question_key.row))
+      << session.screen().dump();
+  session.send("n");
+  ASSERT_TRUE(session.wait_for_exit());
+  EXPECT_EQ(describe(session.result()), describe(exit_result{true, 0, 0}));
+  EXPECT_EQ(read_bytes(folder.path() / "piped.bas"), header + "PRINT \"Hello\"\r\n" + trailer);
+}
+
+// Enter at the listing prompt with standard output the console: the listing shows at the
+// cursor as console output, every byte its glyph; an escape sequence in the text drives
+// nothing.
+TEST_F(wine_dialogue, a_listing_on_the_console_shows_glyphs_not_escape_sequences) {
+  put_file("escapes.txt", std::string("\x1b[2J\x1b[31mred\r\n\x01\xb0\xc9\r\n", 19));
+  start();
+  ASSERT_TRUE(ready_for_keys());
+  ASSERT_TRUE(answer_names("escapes.txt", ""));
+  ASSERT_TRUE(at_question());
+  EXPECT_TRUE(shows(1, 11, "VIEW PRINT 1 TO 25"));
+  EXPECT_TRUE(shows(1, 13, utf8(U"PRINT \"\u2190[2J\u2190[31mred\" ")));
+  EXPECT_TRUE(shows(1, 14, utf8(U"PRINT \"\u263a\u2591\u2554\" ")));
+  EXPECT_TRUE(shows(1, 18, "END "));
+  EXPECT_EQ(screen().colour(1, 13), default_colour) << "light grey, in Wine's default colour";
+  EXPECT_TRUE(title_kept());
+  EXPECT_EQ(screen().scrolled_rows(), 0);
   session().send("n");
   EXPECT_TRUE(ended_with(0));
 }

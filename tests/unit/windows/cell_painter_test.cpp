@@ -118,9 +118,32 @@ TEST_F(cell_painting, colours_keep_the_pc_numbers_over_the_startup_background) {
   EXPECT_EQ(cell_attributes(15, dark), 0x0F);
   EXPECT_EQ(cell_attributes(1, dark), 0x01);  // blue is 1 on the PC and in the console
   EXPECT_EQ(cell_attributes(4, dark), 0x04);  // and red is 4
-  const console_colours bright_background{0, 15};
-  EXPECT_EQ(cell_attributes(startup_colour, bright_background), 0xF0);
-  EXPECT_EQ(cell_attributes(7, bright_background), 0xF7);
+  const console_colours blue_background{14, 1};
+  EXPECT_EQ(cell_attributes(15, blue_background), 0x1F) << "blue is dark: white shows";
+  EXPECT_EQ(cell_attributes(startup_colour, blue_background), 0x1E);
+}
+
+// Black on white (as "color F0" sets it): the title's white and the dialogue's light grey
+// would not show, so they are painted black and dark grey; the start-up colour is the
+// console's own.
+TEST_F(cell_painting, light_colours_are_painted_dark_on_a_light_background) {
+  const console_colours black_on_white{0, 15};
+  EXPECT_EQ(cell_attributes(startup_colour, black_on_white), 0xF0);
+  EXPECT_EQ(cell_attributes(15, black_on_white), 0xF0);
+  EXPECT_EQ(cell_attributes(7, black_on_white), 0xF8);
+  EXPECT_EQ(cell_attributes(14, black_on_white), 0xF6);
+  EXPECT_EQ(cell_attributes(4, black_on_white), 0xF4) << "a dark colour stays";
+  const console_colours on_light_grey{0, 7};
+  EXPECT_EQ(cell_attributes(15, on_light_grey), 0x70);
+  EXPECT_EQ(cell_attributes(7, on_light_grey), 0x78);
+  for (int colour = 0; colour < 16; ++colour) {
+    for (const int background : {7, 10, 11, 14, 15}) {
+      const uint16_t attributes =
+          cell_attributes(static_cast<uint8_t>(colour), {0, static_cast<uint8_t>(background)});
+      EXPECT_NE(attributes & 0x0F, attributes >> 4)
+          << "colour " << colour << " vanishes on background " << background;
+    }
+  }
 }
 
 TEST_F(cell_painting, a_small_buffer_gets_only_what_it_can_show) {

@@ -6,10 +6,40 @@
 #include "platform/terminal/windows/cell_painter.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/base/cp437.h"
 
 namespace {
+
+// The PC colours a light colour does not show on, by number.
+constexpr std::array<bool, 16> light_colours = {false, false, false, false, false, false,
+                                                false, true,  false, false, true,  true,
+                                                false, false, true,  true};
+
+bool is_light(uint8_t colour) {
+  return light_colours[colour & 0x0F];
+}
+
+// What each PC colour is painted as on a light background.
+constexpr std::array<uint8_t, 16> on_light_background = {
+    0,  // black
+    1,  // blue
+    2,  // green
+    3,  // cyan
+    4,  // red
+    5,  // magenta
+    6,  // brown
+    8,  // light grey: dark grey
+    8,  // dark grey
+    1,  // light blue: blue
+    2,  // light green: green
+    3,  // light cyan: cyan
+    4,  // light red: red
+    5,  // light magenta: magenta
+    6,  // yellow: brown
+    0,  // white: black
+};
 
 bool looks_same(console_cell a, console_cell b) {
   const bool a_blank = cp437_is_blank(a.glyph);
@@ -71,8 +101,12 @@ void fill_rectangle(const console_model& model, const console_colours& colours, 
 }  // namespace
 
 uint16_t cell_attributes(uint8_t colour, const console_colours& colours) {
-  const uint8_t foreground = colour < 16 ? colour : colours.foreground;
-  return static_cast<uint16_t>((colours.background & 0x0F) << 4 | (foreground & 0x0F));
+  const uint8_t background = colours.background & 0x0F;
+  uint8_t foreground = colour < 16 ? colour : colours.foreground;
+  if (colour < 16 && is_light(background)) {
+    foreground = on_light_background[foreground];
+  }
+  return static_cast<uint16_t>(background << 4 | (foreground & 0x0F));
 }
 
 char16_t cell_character(uint8_t glyph) {

@@ -5,7 +5,10 @@
 // The console buffer holds cells of a UTF-16 character and an attribute (foreground in
 // bits 0-3, background in bits 4-7), the PC's own colour numbers in the PC's own order.
 // The model's cells are painted with their code page 437 glyph and their colour over the
-// background found at start-up, which is never changed. One paint is one rectangle: the
+// background found at start-up, which is never changed. On a light background (light
+// grey, light green, light cyan, yellow, white) the light colours would not show, so they
+// are painted dark: white as black, light grey as dark grey, the bright hues as their
+// dark forms; white stays stronger than light grey. One paint is one rectangle: the
 // smallest that holds every cell that looks different, so a change costs one write.
 #pragma once
 
