@@ -8,7 +8,13 @@
 // - Esc arrives as virtual key 0x1B with no character (Windows gives it character 27).
 // - Wine paints attribute 7 (light grey) in the terminal's default colour, so the frame
 //   and the dialogue show in the default colour, as on POSIX; 15 is bright white.
-// - Wine's console drops the bell of a console write, and never passes Ctrl-Z on.
+// - Wine's console drops the bell of a console write, and does not follow a change of
+//   the terminal's size: its buffer and window stay 80 x 25 and no window event comes
+//   (on Windows a new buffer size arrives as an input event, and basify repaints).
+// - Wine's console leaves the terminal's signal keys on: Ctrl-C arrives as the terminal's
+//   interrupt, which Wine turns into the console's Ctrl-C event; Ctrl-Z stops the whole
+//   of Wine and Ctrl-\ ends it, where Windows hands both to the program as keys (26, 28)
+//   that line input ignores.
 // - Wine's console reads the keyboard only when standard input is the terminal, and
 //   paints only when standard output or standard error is: `basify.exe < notes.txt`
 //   cannot be typed at under Wine, as it can on Windows.
