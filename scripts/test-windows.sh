@@ -62,16 +62,14 @@ cross_built=false
 if cmake -S "$here" -B "$cross" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBASIFY_WERROR=ON -DBASIFY_TESTS=ON \
-    -DBASIFY_BENCH=ON >/dev/null; then
-  # The Wine prefix is made before the build, whose test discovery runs programs in it.
-  echo "== windows: Wine prefix"
-  "$here/scripts/wine-run.sh" "$prefix" --start
-  if cmake --build "$cross" -j "$jobs"; then
-    cross_built=true
-  fi
+    -DBASIFY_BENCH=ON >/dev/null && cmake --build "$cross" -j "$jobs"; then
+  cross_built=true
 fi
 
 if $cross_built; then
+  # Made once (about 10 s), then every program under Wine starts in it at once.
+  echo "== windows: Wine prefix"
+  "$here/scripts/wine-run.sh" "$prefix" --start
   echo "== windows: unit tests and the zip package, under Wine"
   run_ctest "$cross"
 
