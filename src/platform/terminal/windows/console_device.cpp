@@ -26,7 +26,6 @@
 namespace {
 
 constexpr long long paint_interval_ms = 20;  // a frame of a fast-moving screen
-constexpr int exit_console_lost = 129;       // the console went away, as a hang-up
 
 // What the console was at start-up, put back at every ending.
 struct saved_console {
