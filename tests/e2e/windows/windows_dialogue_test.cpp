@@ -6,8 +6,11 @@
 //   erase and a line end for each of the 25 rows, from wherever the terminal's cursor
 //   stands); Windows paints nothing of its own.
 // - Esc arrives as virtual key 0x1B with no character (Windows gives it character 27).
-// - Wine paints attribute 7 (light grey) in the terminal's default colour, so the frame
-//   and the dialogue show in the default colour, as on POSIX; 15 is bright white.
+// - Wine's console gives light grey on black (attribute 7) as the cell under the cursor,
+//   whatever the terminal's own colours; it paints 7 in the terminal's default colour, so
+//   the frame and the dialogue show in the default colour, as on POSIX, and 15 as bright
+//   white (SGR 97), which a light terminal does not show. On Windows the console's real
+//   colours are read, and light colours on a light background are painted dark.
 // - Wine's console drops the bell of a console write, and does not follow a change of
 //   the terminal's size: its buffer and window stay 80 x 25 and no window event comes
 //   (on Windows a new buffer size arrives as an input event, and basify repaints).
