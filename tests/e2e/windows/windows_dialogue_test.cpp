@@ -18,6 +18,11 @@
 //   interrupt, which Wine turns into the console's Ctrl-C event; Ctrl-Z stops the whole
 //   of Wine and Ctrl-\ ends it, where Windows hands both to the program as keys (26, 28)
 //   that line input ignores.
+// - Wine cannot cancel a write that waits on a full Unix pipe (or a read of a silent one)
+//   handed to the program as standard output (input): CancelSynchronousIo finds nothing
+//   to cancel, so a Ctrl-C then is seen only once the wait ends. On Windows the control
+//   handler cancels the wait and the break ends the program at once; the unit tests show
+//   it under Wine on a pipe of Wine's own (system_hooks_test).
 // - Wine's console reads the keyboard only when standard input is the terminal, and
 //   paints only when standard output or standard error is: `basify.exe < notes.txt`
 //   cannot be typed at under Wine, as it can on Windows.
@@ -132,7 +137,7 @@ TEST_F(wine_dialogue, a_conversion_gives_the_posix_listing_byte_for_byte) {
   ASSERT_TRUE(ended_with(0));
   EXPECT_TRUE(shows(36, 9, "notes.txt "));
   EXPECT_TRUE(shows(38, 10, "notes.bas "));
-  EXPECT_TRUE(cursor_at(question_key));
+  EXPECT_TRUE(cursor_at({1, 25})) << "handed back below the frame";
 }
 
 // The source name is typed in code page 437 (e acute is 130) and names the file whose
@@ -234,6 +239,7 @@ TEST_F(wine_dialogue, file_not_found_then_q_ends_with_status_1) {
   session().send("q");
   ASSERT_TRUE(ended_with(1));
   EXPECT_TRUE(shows(7, 12, not_found_text));
+  EXPECT_TRUE(cursor_at({1, 25})) << "handed back below the frame";
   EXPECT_FALSE(has_file("out.bas"));
 }
 

@@ -176,4 +176,27 @@ TEST_F(cell_painting, every_beep_is_a_bell) {
   EXPECT_EQ(paint.bells, 0);
 }
 
+// The hand-back below the contents: the row below the last one that shows anything, and
+// a line feed when the buffer has no row below it.
+TEST_F(cell_painting, the_hand_back_goes_below_what_the_screen_shows) {
+  clear_screen();
+  EXPECT_EQ(plan_hand_back(console, shown, 25).row, 1) << "a blank screen";
+  move_cursor(10, 12);
+  write_text("Do you want");
+  const hand_back_cell below_question = plan_hand_back(console, shown, 25);
+  EXPECT_EQ(below_question.row, 13);
+  EXPECT_FALSE(below_question.line_feed);
+  move_cursor(1, 24);
+  write_char('x');
+  EXPECT_EQ(plan_hand_back(console, shown, 25).row, 25) << "row 25 is blank";
+  move_cursor(3, 25);
+  write_char('y');
+  const hand_back_cell full = plan_hand_back(console, shown, 25);
+  EXPECT_EQ(full.row, 25);
+  EXPECT_TRUE(full.line_feed) << "row 25 shows something and is the buffer's last";
+  const hand_back_cell taller = plan_hand_back(console, shown, 300);
+  EXPECT_EQ(taller.row, 26) << "a buffer of 300 rows has a row 26";
+  EXPECT_FALSE(taller.line_feed);
+}
+
 }  // namespace

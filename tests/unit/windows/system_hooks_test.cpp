@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <array>
+#include <thread>
+
+#include "platform/files/os_files.h"
+#include "platform/files/windows/windows_files.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/system_hooks.h"
 #include "platform/runtime/windows/break_wakeup.h"
@@ -30,6 +35,34 @@ TEST(windows_hooks, the_break_sets_the_flag_and_wakes_a_wait) {
   EXPECT_TRUE(take_pending_break());
   EXPECT_FALSE(take_pending_break());
   restore_system_hooks(false);
+}
+
+// A write that waits on a full pipe, and a break from another thread, as the console's
+// control handler raises it: the write is cancelled and the program takes the break
+// ending. A watchdog ends a write that was never cancelled with status 3.
+[[noreturn]] void write_until_the_break() {
+  take_system_hooks();
+  HANDLE reader = nullptr;
+  HANDLE writer = nullptr;
+  CreatePipe(&reader, &writer, nullptr, 4096);
+  std::thread([] {
+    Sleep(300);
+    raise_pending_break();
+  }).detach();
+  std::thread([] {
+    Sleep(5000);
+    ExitProcess(3);
+  }).detach();
+  static const std::array<uint8_t, 128> block{};
+  for (;;) {
+    int taken = 0;
+    os_write(handle_number(writer), block.data(), static_cast<int>(block.size()), taken);
+  }
+}
+
+TEST(windows_hooks_DeathTest, a_break_cancels_a_write_that_waits_on_a_full_pipe) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(write_until_the_break(), testing::ExitedWithCode(exit_break), "");
 }
 
 volatile int divisor = 0;

@@ -9,6 +9,7 @@
 #include "platform/base/cp437.h"
 #include "platform/base/error_numbers.h"
 #include "platform/files/windows/windows_files.h"
+#include "platform/runtime/runtime.h"
 
 int16_t search_error = 0;
 search_record search_result;
@@ -43,7 +44,10 @@ bool standard_input_is_console() {
 
 }  // namespace
 
+// A folder on a slow or unanswering share keeps the search waiting: the screen goes out
+// first.
 void search_directory(const name_text& name, uint8_t /*attributes*/) {
+  before_file_wait();
   clear_text(search_result.found);
   // An empty name stands for standard input, which can be read when it is redirected.
   if (name.length == 0) {

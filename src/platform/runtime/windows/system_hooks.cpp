@@ -4,9 +4,10 @@
 // division by zero, and standard output for the report. Each is taken at start-up and
 // put back at every ending.
 //
-// The control handler runs on a thread of its own that the system starts: it only sets
-// the flag and the event, except when the console goes away, where it puts the console
-// back and ends the process.
+// The control handler runs on a thread of its own that the system starts: it sets the
+// flag and the event, and cancels a file operation that keeps the program's thread
+// waiting (a pipe that stays silent or full), which then ends at the break; when the
+// console goes away, it puts the console back and ends the process.
 #include <windows.h>
 
 #include <atomic>
@@ -19,6 +20,22 @@ namespace {
 
 std::atomic<bool> break_flag = false;
 HANDLE wakeup_event = nullptr;
+HANDLE program_thread = nullptr;  // the thread whose waits on files a break cancels
+std::atomic<bool> in_file_call = false;
+
+constexpr int cancel_tries = 100;  // at 10 ms: a call just starting to wait is caught too
+constexpr DWORD cancel_pause_ms = 10;
+
+// A file call marked as running is cancelled; one that has not begun its wait yet is
+// tried again, for as long as it runs.
+void cancel_file_call() {
+  for (int i = 0; i < cancel_tries && in_file_call.load(); ++i) {
+    if (CancelSynchronousIo(program_thread) != 0) {
+      return;
+    }
+    Sleep(cancel_pause_ms);
+  }
+}
 
 UINT saved_error_mode = 0;
 LPTOP_LEVEL_EXCEPTION_FILTER saved_exception_filter = nullptr;
@@ -33,7 +50,7 @@ BOOL WINAPI on_control(DWORD event) {
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
-      emergency_restore_terminal();
+      emergency_restore_terminal(ending_cursor::below_contents);
       ExitProcess(exit_terminal_lost);  // as a hang-up
     default:
       return FALSE;
@@ -47,7 +64,7 @@ LONG WINAPI on_exception(EXCEPTION_POINTERS* exception) {
     return saved_exception_filter != nullptr ? saved_exception_filter(exception)
                                              : EXCEPTION_CONTINUE_SEARCH;
   }
-  emergency_restore_terminal();
+  emergency_restore_terminal(ending_cursor::at_cursor);
   const report_text report = format_report(error_division_by_zero, division_by_zero_place);
   write_standard_output(report.view());
   ExitProcess(error_division_by_zero);
@@ -58,6 +75,10 @@ LONG WINAPI on_exception(EXCEPTION_POINTERS* exception) {
 void take_system_hooks() {
   if (wakeup_event == nullptr) {
     wakeup_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  }
+  if (program_thread == nullptr) {
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &program_thread,
+                    0, FALSE, DUPLICATE_SAME_ACCESS);
   }
   saved_error_mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   saved_exception_filter = SetUnhandledExceptionFilter(on_exception);
@@ -97,6 +118,9 @@ void raise_pending_break() {
   if (wakeup_event != nullptr) {
     SetEvent(wakeup_event);
   }
+  if (program_thread != nullptr) {
+    cancel_file_call();
+  }
 }
 
 // A new window size arrives as an event in the console's input, not as a signal.
@@ -106,4 +130,12 @@ bool take_pending_resize() {
 
 void* break_wakeup_event() {
   return wakeup_event;
+}
+
+void begin_file_call() {
+  in_file_call.store(true);
+}
+
+void end_file_call() {
+  in_file_call.store(false);
 }

@@ -144,3 +144,18 @@ void forget_cells(shown_cells& shown, int columns, int rows) {
   shown.columns = std::clamp(columns, 1, screen_columns);
   shown.rows = std::clamp(rows, 1, screen_rows);
 }
+
+hand_back_cell plan_hand_back(const console_model& model, const shown_cells& shown,
+                              int buffer_rows) {
+  int last_shown = 0;
+  for (int row = shown.rows; row >= 1 && last_shown == 0; --row) {
+    const auto& cells = model.cells[static_cast<size_t>(row - 1)];
+    if (std::any_of(cells.begin(), cells.begin() + shown.columns,
+                    [](console_cell cell) { return !cp437_is_blank(cell.glyph); })) {
+      last_shown = row;
+    }
+  }
+  const int below = last_shown + 1;
+  const int last_row = std::max(buffer_rows, 1);
+  return {std::min(below, last_row), below > last_row};
+}

@@ -61,6 +61,18 @@ char16_t cell_character(uint8_t glyph);
 void plan_cell_paint(const console_model& model, const console_colours& colours, shown_cells& shown,
                      cell_paint& paint);
 
+// Where an ending that hands the console back below what the screen shows leaves the
+// cursor: column 1 of the row below the last row that shows anything (row 1 when none
+// does). When that row is past the buffer's last row (`buffer_rows` from the model's
+// row 1), the cursor goes to the last row and a line feed there makes the new one.
+struct hand_back_cell {
+  int row = 1;
+  bool line_feed = false;
+};
+
+hand_back_cell plan_hand_back(const console_model& model, const shown_cells& shown,
+                              int buffer_rows);
+
 // The buffer's contents are no longer known (a new window size): the next paint paints
 // every cell that the window shows.
 void forget_cells(shown_cells& shown, int columns, int rows);

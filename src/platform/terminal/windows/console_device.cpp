@@ -9,6 +9,7 @@
 // wait for a key here.
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -16,6 +17,7 @@
 #include "platform/console/console_device.h"
 #include "platform/console/keys.h"
 #include "platform/files/text_file.h"
+#include "platform/files/windows/windows_files.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/windows/break_wakeup.h"
 #include "platform/terminal/terminal_device.h"
@@ -46,9 +48,10 @@ struct console_device_state {
   HANDLE input = INVALID_HANDLE_VALUE;
   HANDLE output = INVALID_HANDLE_VALUE;
   saved_console saved;
-  bool taken = false;  // the modes were changed: a restore is due
-  bool lost = false;   // the console went away: nothing more is written
-  COORD origin{};      // the buffer cell that shows the model's (1, 1)
+  bool taken = false;             // the modes were changed: a restore is due
+  bool lost = false;              // the console went away: nothing more is written
+  COORD origin{};                 // the buffer cell that shows the model's (1, 1)
+  int buffer_rows = screen_rows;  // the buffer's rows from the origin down
   console_colours colours;
   shown_cells shown;
   cell_paint paint;
@@ -80,7 +83,8 @@ void learn_size() {
     forget_cells(device.shown, screen_columns, screen_rows);
     return;
   }
-  forget_cells(device.shown, info.dwSize.X - device.origin.X, info.dwSize.Y - device.origin.Y);
+  device.buffer_rows = info.dwSize.Y - device.origin.Y;
+  forget_cells(device.shown, info.dwSize.X - device.origin.X, device.buffer_rows);
 }
 
 void write_cells() {
@@ -237,8 +241,25 @@ void console_discard_input() {
 
 // ---- Endings -------------------------------------------------------------------------
 
-// The console as it was, with the cursor where the model has it; the screen is kept.
-void put_back(bool paint_first) {
+// The cursor at the hand-back: where the model has it, or at column 1 below what the
+// screen shows, after a line feed at the buffer's last row when there is no row below.
+void place_hand_back_cursor(ending_cursor cursor) {
+  if (cursor == ending_cursor::at_cursor) {
+    SetConsoleCursorPosition(device.output,
+                             buffer_cell(std::min<int>(console.column, device.shown.columns),
+                                         std::min<int>(console.row, device.shown.rows)));
+    return;
+  }
+  const hand_back_cell below = plan_hand_back(console, device.shown, device.buffer_rows);
+  SetConsoleCursorPosition(device.output, buffer_cell(1, below.row));
+  if (below.line_feed) {
+    DWORD written = 0;
+    WriteConsoleW(device.output, L"\n", 1, &written, nullptr);
+  }
+}
+
+// The console as it was, with the cursor placed for the ending; the screen is kept.
+void put_back(bool paint_first, ending_cursor cursor) {
   if (!device.taken) {
     return;
   }
@@ -247,9 +268,7 @@ void put_back(bool paint_first) {
     paint_if_due();
   }
   if (!device.lost) {
-    SetConsoleCursorPosition(device.output,
-                             buffer_cell(std::min<int>(console.column, device.shown.columns),
-                                         std::min<int>(console.row, device.shown.rows)));
+    place_hand_back_cursor(cursor);
   }
   SetConsoleTextAttribute(device.output, device.saved.attributes);
   SetConsoleCursorInfo(device.output, &device.saved.cursor);
@@ -257,13 +276,21 @@ void put_back(bool paint_first) {
   SetConsoleMode(device.input, device.saved.input_mode);
 }
 
-void console_restore() {
-  put_back(true);
+void console_restore(ending_cursor cursor) {
+  put_back(true, cursor);
 }
 
-// From the control handler's thread, when the console itself goes away: no paint.
-void console_emergency_restore() {
-  put_back(false);
+// From the control handler's thread, when the console itself goes away, or from the
+// exception filter of a division by zero: no paint.
+void console_emergency_restore(ending_cursor cursor) {
+  put_back(false, cursor);
+}
+
+// The listing goes through the console's character output when its handle is the
+// console itself: standard output that is the console, or a name such as CON.
+bool is_console_handle(int handle) {
+  DWORD mode = 0;
+  return GetConsoleMode(system_handle(handle), &mode) != 0;
 }
 
 // ---- Start-up ------------------------------------------------------------------------
@@ -308,11 +335,6 @@ void take_modes() {
                  ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS | kept);
 }
 
-bool standard_output_is_console() {
-  DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
-}
-
 }  // namespace
 
 const console_device_counts& console_device_figures() {
@@ -333,11 +355,10 @@ void terminal_device_startup() {
   }
   take_colours_and_origin();
   runtime_on_ending(console_close, console_restore, console_emergency_restore);
+  runtime_on_file_wait(console_device_flush);
   take_modes();
   learn_size();
   device.last_paint_ms = now_ms();
   console_attach(&console_device_calls);
-  if (standard_output_is_console()) {
-    bind_standard_output(write_text);
-  }
+  bind_console_output(write_text, is_console_handle);
 }
