@@ -231,6 +231,37 @@ TEST_F(wine_dialogue, a_listing_on_the_console_shows_glyphs_not_escape_sequences
   EXPECT_TRUE(ended_with(0));
 }
 
+// A listing named CON is the console device: it goes through the console's character
+// output too, every byte its glyph, and no file of that name is made.
+TEST_F(wine_dialogue, a_listing_named_con_shows_on_the_console) {
+  put_file("escapes.txt", std::string("\x1b[2J\x1b[31mred\r\n", 14));
+  start();
+  ASSERT_TRUE(ready_for_keys());
+  ASSERT_TRUE(answer_names("escapes.txt", "CON"));
+  ASSERT_TRUE(at_question());
+  EXPECT_TRUE(shows(1, 11, "VIEW PRINT 1 TO 25"));
+  EXPECT_TRUE(shows(1, 13, utf8(U"PRINT \"\u2190[2J\u2190[31mred\" ")));
+  EXPECT_TRUE(shows(1, 17, "END "));
+  EXPECT_TRUE(title_kept());
+  EXPECT_FALSE(has_file("CON"));
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
+// NUL is a device too, but not the console: the listing goes to it, and is gone.
+TEST_F(wine_dialogue, a_listing_named_nul_is_thrown_away) {
+  put_file("notes.txt", "Hello\r\n");
+  start();
+  ASSERT_TRUE(ready_for_keys());
+  ASSERT_TRUE(answer_names("notes.txt", "NUL"));
+  ASSERT_TRUE(at_question());
+  EXPECT_TRUE(blank(2, 11, 78));
+  EXPECT_TRUE(blank(2, 13, 78));
+  EXPECT_FALSE(has_file("NUL"));
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
 TEST_F(wine_dialogue, file_not_found_then_q_ends_with_status_1) {
   start();
   ASSERT_TRUE(ready_for_keys());

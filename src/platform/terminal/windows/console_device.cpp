@@ -287,10 +287,18 @@ void console_emergency_restore(ending_cursor cursor) {
 }
 
 // The listing goes through the console's character output when its handle is the
-// console itself: standard output that is the console, or a name such as CON.
+// console itself: standard output that is the console, or a name such as CON. A handle
+// opened for writing only cannot read the console's mode; a console write of nothing
+// tells it all the same, and changes nothing.
 bool is_console_handle(int handle) {
+  const HANDLE system = system_handle(handle);
+  if (GetFileType(system) != FILE_TYPE_CHAR) {
+    return false;
+  }
   DWORD mode = 0;
-  return GetConsoleMode(system_handle(handle), &mode) != 0;
+  DWORD written = 0;
+  return GetConsoleMode(system, &mode) != 0 ||
+         WriteConsoleW(system, L"", 0, &written, nullptr) != 0;
 }
 
 // ---- Start-up ------------------------------------------------------------------------
