@@ -147,12 +147,13 @@ void paint_if_due() {
 
 // Console operations that follow each other quickly are painted together: a change goes
 // out at once when the last paint is a frame interval old, and in any case before a wait
-// for a key and at every ending. Start-up counts as a paint, so that the first screen,
-// drawn in well under a frame, goes out whole.
+// for a key or on a file and at every ending. Start-up counts as a paint, so that the
+// first screen, drawn in well under a frame, goes out whole. A beep is painted at once,
+// after the cells written before it and before those written after it.
 void console_show() {
   ++device.counts.shows;
   device.paint_due = true;
-  if (now_ms() - device.last_paint_ms >= paint_interval_ms) {
+  if (console.beeps > 0 || now_ms() - device.last_paint_ms >= paint_interval_ms) {
     paint_now();
   }
 }
