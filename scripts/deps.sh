@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of one set, those of them that are missing:
+# Installs the Debian packages of one or more sets, those of them that are missing:
 #
-#   scripts/deps.sh run    what building and running basify needs (scripts/run.sh)
-#   scripts/deps.sh test   that and what the tests, fuzzing, static checks, benchmarks and
-#                          the package check need (scripts/test.sh, CI)
+#   scripts/deps.sh run       what building and running basify needs (scripts/run.sh)
+#   scripts/deps.sh test      that and what the tests, fuzzing, static checks, benchmarks and
+#                             the package check need (scripts/test.sh, CI)
+#   scripts/deps.sh windows   what the Windows build and its tests under Wine need
+#                             (scripts/test-windows.sh)
+#   scripts/deps.sh locales   Debian's `locales`, whose localedef makes the 8-bit locale
+#                             of the character-set tests (scripts/locales.sh)
 #
-# As root it runs apt-get; otherwise it uses sudo when there is one; otherwise it prints
-# the commands it would run, to be run as root, and stops.
+# Several sets may be named at once. As root it runs apt-get; otherwise it uses sudo when
+# there is one; otherwise it prints the commands it would run, to be run as root, and
+# stops. With --print first it installs nothing and prints only those commands, on one
+# line (nothing when no package is missing), for a script that adds a step of its own.
 set -euo pipefail
 
 # Building and running: a C++20 compiler, CMake and Ninja.
@@ -24,26 +30,51 @@ test_packages=(
   dpkg-dev file lintian man-db
 )
 
+# The Windows build: the MinGW-w64 cross compilers (the -posix ones, whose C++ library has
+# the threads GoogleTest needs), Wine, GoogleTest's sources (built with the cross
+# compiler), libvterm for the end-to-end tests that read Wine's console, and clang-tidy
+# for the static checks of the Windows sources. Measured: about 20 s and 230 MB for Wine
+# and the compilers.
+windows_packages=(cmake ninja-build pkg-config g++ g++-mingw-w64-x86-64-posix wine wine64
+  googletest libgtest-dev libgmock-dev libvterm-dev clang-tidy)
+
+locales_packages=(locales)
+
 usage() {
-  echo "usage: scripts/deps.sh run|test" >&2
+  echo "usage: scripts/deps.sh [--print] run|test|windows|locales..." >&2
   exit 2
 }
 
-[ $# -eq 1 ] || usage
-case $1 in
-  run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) usage ;;
-esac
+print_only=false
+if [ $# -gt 0 ] && [ "$1" = --print ]; then
+  print_only=true
+  shift
+fi
+[ $# -ge 1 ] || usage
+packages=()
+for set in "$@"; do
+  case $set in
+    run) packages+=("${run_packages[@]}") ;;
+    test) packages+=("${run_packages[@]}" "${test_packages[@]}") ;;
+    windows) packages+=("${windows_packages[@]}") ;;
+    locales) packages+=("${locales_packages[@]}") ;;
+    *) usage ;;
+  esac
+done
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
+  $print_only && exit 0
   echo "scripts/deps.sh: no dpkg here, so nothing is installed; make sure you have what" \
     "these Debian packages hold: ${packages[*]}" >&2
   exit 0
 fi
 
+# Each missing package once, in the order the sets name them.
+declare -A seen=()
 missing=()
 for p in "${packages[@]}"; do
+  [ -n "${seen[$p]:-}" ] && continue
+  seen[$p]=1
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
@@ -52,6 +83,11 @@ done
 
 update=(apt-get update)
 install=(apt-get install -y --no-install-recommends "${missing[@]}")
+
+if $print_only; then
+  echo "${update[*]} && ${install[*]}"
+  exit 0
+fi
 
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()

@@ -12,7 +12,7 @@
 # scripts/test.sh adds these to its own. The Wine processes it started are ended at the end.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/deps-windows.sh" || exit 1
+"$here/scripts/deps.sh" windows || exit 1
 jobs=$(nproc)
 cross="$here/build-windows"
 native="$here/build-windows-e2e"
