@@ -167,6 +167,9 @@ struct painter {
   int columns;  // the part of the model that the terminal shows
   int rows;
   int cursor_sgr;  // the SGR of the colour the cursor writes in
+  // The rows with a cell in the cursor's colour, marked by the first pass: the second
+  // pass looks only at those.
+  std::array<bool, screen_rows> cursor_colour_rows{};
 };
 
 // Cells in the colour the cursor writes in are painted after all others, so that the
@@ -377,7 +380,13 @@ bool in_pass(const painter& p, console_cell cell, paint_pass pass) {
 bool paint_row(painter& p, int row, paint_pass pass) {
   for (int column = 1; column <= p.columns; ++column) {
     const console_cell cell = model_cell(p, column, row);
-    if (looks_same(p.painted, cell, shown_cell(p, column, row)) || !in_pass(p, cell, pass)) {
+    if (!in_pass(p, cell, pass)) {
+      if (pass == paint_pass::other_colours) {
+        p.cursor_colour_rows[row - 1] = true;
+      }
+      continue;
+    }
+    if (looks_same(p.painted, cell, shown_cell(p, column, row))) {
       continue;
     }
     if (!has_room(p.out, step_room)) {
@@ -477,6 +486,9 @@ bool terminal_paint(const console_model& model, painted_screen& painted, paint_b
             visible.columns, visible.rows, terminal_sgr(model.colour, painted.palette)};
   for (const paint_pass pass : {paint_pass::other_colours, paint_pass::cursor_colour}) {
     for (int row = 1; row <= p.rows; ++row) {
+      if (pass == paint_pass::cursor_colour && !p.cursor_colour_rows[row - 1]) {
+        continue;
+      }
       if (!paint_row(p, row, pass)) {
         return false;
       }
