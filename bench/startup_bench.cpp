@@ -4,7 +4,6 @@
 // one that answers basify's questions with a dark background, one with a light one.
 // Prints the medians and their ratios; nothing is asserted.
 #include <poll.h>
-#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "terminal_child.h"
 
 namespace {
 
@@ -41,23 +42,12 @@ struct run_result {
 template <typename done_test>
 run_result time_child(const std::vector<std::string>& command, const std::string& answer,
                       done_test done) {
-  struct winsize size {};
-  size.ws_col = 80;
-  size.ws_row = 25;
   int controller = -1;
   const bench_clock::time_point start = bench_clock::now();
-  const pid_t pid = forkpty(&controller, nullptr, nullptr, &size);
-  if (pid == 0) {
+  const pid_t pid = start_in_terminal(command, controller, [] {
     setenv("TERM", "xterm-256color", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
-    std::vector<char*> argv;
-    for (const std::string& word : command) {
-      argv.push_back(const_cast<char*>(word.c_str()));
-    }
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
+  });
   run_result result;
   bool answered = answer.empty();
   char chunk[4096];
@@ -85,11 +75,6 @@ run_result time_child(const std::vector<std::string>& command, const std::string
   result.peak_kib = usage.ru_maxrss;
   close(controller);
   return result;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 // The stand-in: writes the bytes in one write and waits to be killed, as basify waits

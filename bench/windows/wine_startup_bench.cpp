@@ -5,15 +5,15 @@
 // console. Prints the figures; nothing is asserted.
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "terminal_child.h"
 
 namespace {
 
@@ -39,30 +39,19 @@ std::vector<std::string> wine(const char* program) {
 template <typename done_test>
 run_result run_in_terminal(const std::vector<std::string>& command, done_test done,
                            bool capture = false) {
-  winsize size{};
-  size.ws_col = 80;
-  size.ws_row = 25;
   int output_pipe[2] = {-1, -1};
   if (capture && pipe(output_pipe) != 0) {
     return {};
   }
   int controller = -1;
   const bench_clock::time_point start = bench_clock::now();
-  const pid_t pid = forkpty(&controller, nullptr, nullptr, &size);
-  if (pid == 0) {
+  const pid_t pid = start_in_terminal(command, controller, [&] {
     if (capture) {
       dup2(output_pipe[1], STDOUT_FILENO);
       close(output_pipe[0]);
       close(output_pipe[1]);
     }
-    std::vector<char*> argv;
-    for (const std::string& word : command) {
-      argv.push_back(const_cast<char*>(word.c_str()));
-    }
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
+  });
   if (capture) {
     close(output_pipe[1]);
   }
@@ -102,11 +91,6 @@ run_result run_in_terminal(const std::vector<std::string>& command, done_test do
   }
   close(controller);
   return result;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 bool at_prompt(const std::string& transcript) {
