@@ -169,7 +169,7 @@ struct painter {
   int cursor_sgr;  // the SGR of the colour the cursor writes in
   // The rows with a cell in the cursor's colour, marked by the first pass: the second
   // pass looks only at those.
-  std::array<bool, screen_rows> cursor_colour_rows{};
+  std::array<bool, screen_rows> cursor_colour_rows;
 };
 
 // Cells in the colour the cursor writes in are painted after all others, so that the
@@ -482,8 +482,13 @@ bool terminal_paint(const console_model& model, painted_screen& painted, paint_b
     take_over_screen(painted, out);
   }
   const terminal_size visible = visible_part(painted.size);
-  painter p{model,           painted,      out,
-            visible.columns, visible.rows, terminal_sgr(model.colour, painted.palette)};
+  painter p{model,
+            painted,
+            out,
+            visible.columns,
+            visible.rows,
+            terminal_sgr(model.colour, painted.palette),
+            {}};
   for (const paint_pass pass : {paint_pass::other_colours, paint_pass::cursor_colour}) {
     for (int row = 1; row <= p.rows; ++row) {
       if (pass == paint_pass::cursor_colour && !p.cursor_colour_rows[row - 1]) {
