@@ -4,23 +4,28 @@
 # page basify(1) gzipped into share/man/man1/, and the copyright file, the changelogs and
 # the user's guide into share/doc/basify/, with the examples in examples/ there.
 
-# The manual page is compressed as Debian wants it; -n keeps the archive free of a
-# time stamp, so the same page always gives the same bytes.
+# Installs SOURCE into DESTINATION gzipped, as Debian wants manual pages and changelogs
+# (plain where there is no gzip); -n keeps the archive free of a time stamp, so the same
+# file always gives the same bytes. TARGET names the build step, WHAT says what it packs.
 find_program(BASIFY_GZIP gzip)
-set(basify_man_page ${PROJECT_SOURCE_DIR}/basify.1)
-if(BASIFY_GZIP)
-  set(basify_man_gz ${PROJECT_BINARY_DIR}/basify.1.gz)
-  add_custom_command(
-    OUTPUT ${basify_man_gz}
-    COMMAND ${BASIFY_GZIP} -9 -n -c ${basify_man_page} > ${basify_man_gz}
-    DEPENDS ${basify_man_page}
-    COMMENT "Compressing the manual page"
-    VERBATIM)
-  add_custom_target(basify_man_page ALL DEPENDS ${basify_man_gz})
-  install(FILES ${basify_man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-else()
-  install(FILES ${basify_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endif()
+function(basify_install_gzipped source gzipped destination target what)
+  if(BASIFY_GZIP)
+    set(output ${PROJECT_BINARY_DIR}/${gzipped})
+    add_custom_command(
+      OUTPUT ${output}
+      COMMAND ${BASIFY_GZIP} -9 -n -c ${source} > ${output}
+      DEPENDS ${source}
+      COMMENT "Compressing ${what}"
+      VERBATIM)
+    add_custom_target(${target} ALL DEPENDS ${output})
+    install(FILES ${output} DESTINATION ${destination})
+  else()
+    install(FILES ${source} DESTINATION ${destination})
+  endif()
+endfunction()
+
+basify_install_gzipped(${PROJECT_SOURCE_DIR}/basify.1 basify.1.gz
+  ${CMAKE_INSTALL_MANDIR}/man1 basify_man_page "the manual page")
 
 # Who answers for the package, in the form Debian wants: a name and a mail address.
 set(BASIFY_CONTACT "basify developers <basify@example.org>")
@@ -58,19 +63,8 @@ if(NOT basify_changelog_top MATCHES "^basify \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "cmake/debian/changelog begins with \"${basify_changelog_top}\", "
                       "not with an entry for basify ${PROJECT_VERSION}")
 endif()
-if(BASIFY_GZIP)
-  set(basify_changelog_gz ${PROJECT_BINARY_DIR}/changelog.gz)
-  add_custom_command(
-    OUTPUT ${basify_changelog_gz}
-    COMMAND ${BASIFY_GZIP} -9 -n -c ${basify_debian_changelog} > ${basify_changelog_gz}
-    DEPENDS ${basify_debian_changelog}
-    COMMENT "Compressing the Debian changelog"
-    VERBATIM)
-  add_custom_target(basify_changelog ALL DEPENDS ${basify_changelog_gz})
-  install(FILES ${basify_changelog_gz} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-else()
-  install(FILES ${basify_debian_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-endif()
+basify_install_gzipped(${basify_debian_changelog} changelog.gz ${CMAKE_INSTALL_DOCDIR}
+  basify_changelog "the Debian changelog")
 
 install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_SOURCE_DIR}/README.md
               ${PROJECT_SOURCE_DIR}/CHANGELOG.md
