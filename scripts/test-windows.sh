@@ -71,7 +71,13 @@ if $cross_built; then
   echo "== windows: Wine prefix"
   "$here/scripts/wine-run.sh" "$prefix" --start
   echo "== windows: unit tests and the zip package, under Wine"
-  run_ctest "$cross"
+  # Now and then Wine fails to start a program at all: the test's process ends within
+  # milliseconds having printed nothing, not even GoogleTest's first line (seen once in
+  # several full runs, never when repeated by hand). So each test may start a second
+  # time; one that fails twice still fails, and every first failure is named below.
+  run_ctest "$cross" --repeat until-pass:2
+  grep -E '\*\*\*(Failed|Exception)' "$cross/ctest.log" |
+    sed 's/^/windows: needed a second start: /' || true
 
   echo "== windows: end-to-end tests of basify.exe under Wine"
   if cmake -S "$here" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
