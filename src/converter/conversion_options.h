@@ -12,10 +12,10 @@ enum class listing_dialect : uint8_t {
 };
 
 struct conversion_options {
-  bool lf_ends_line = false;   // --lf: LF alone ends a line too
-  bool utf8_text = false;      // --utf8: the text is UTF-8, written in code page 437
-  bool print_quotes = false;   // --quotes: a " in a line is printed through CHR$(34)
-  int wrap_width = 0;          // --wrap[=N]: 0 is off, else 20 to 80
+  bool lf_ends_line = false;  // --lf: LF alone ends a line too
+  bool utf8_text = false;     // --utf8: the text is UTF-8, written in code page 437
+  bool print_quotes = false;  // --quotes: a " in a line is printed through CHR$(34)
+  int wrap_width = 0;         // --wrap[=N]: 0 is off, else 20 to 80
   listing_dialect dialect = listing_dialect::qbasic;
 };
 
