@@ -131,13 +131,24 @@ double linear(double c) {
 
 }  // namespace
 
-background_kind background_from_reply(std::string_view text) {
+background_colour background_colour_from_reply(std::string_view text) {
   const std::optional<colour> rgb = answer_colour(text);
   if (!rgb) {
+    return {};
+  }
+  return {(*rgb)[0], (*rgb)[1], (*rgb)[2], true};
+}
+
+background_kind background_of(const background_colour& colour) {
+  if (!colour.known) {
     return background_kind::unknown;
   }
-  const double luminance = relative_luminance((*rgb)[0], (*rgb)[1], (*rgb)[2]);
+  const double luminance = relative_luminance(colour.red, colour.green, colour.blue);
   return luminance > 0.5 ? background_kind::light : background_kind::dark;
+}
+
+background_kind background_from_reply(std::string_view text) {
+  return background_of(background_colour_from_reply(text));
 }
 
 double relative_luminance(double red, double green, double blue) {

@@ -12,6 +12,20 @@ enum class background_kind : unsigned char {
   light,
 };
 
+// A colour as the terminal names it, each component from 0 to 1.
+struct background_colour {
+  double red = 0;
+  double green = 0;
+  double blue = 0;
+  bool known = false;  // false: the answer named no colour in a form that is read
+};
+
+// The colour that a whole answer names; not `known` for anything else.
+background_colour background_colour_from_reply(std::string_view text);
+
+// Light or dark by the colour's luminance; `unknown` for a colour not known.
+background_kind background_of(const background_colour& colour);
+
 // The background that a whole answer names; `unknown` for anything else.
 background_kind background_from_reply(std::string_view text);
 

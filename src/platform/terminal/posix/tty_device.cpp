@@ -167,10 +167,14 @@ terminal_size query_size() {
 
 // The terminal told its background: on a light one the screen is painted again in the
 // light palette (the cells whose colour changes, at the next paint); a dark one keeps the
-// terminal's own colours.
-void take_answer(int answer) {
-  const terminal_palette palette =
-      answer == answer_light_background ? terminal_palette::light : terminal_palette::dark;
+// terminal's own colours. Its attributes tell nothing the painter uses.
+void take_answer(const terminal_answer& answer) {
+  if (answer.kind != answer_kind::background) {
+    return;
+  }
+  const terminal_palette palette = background_of(answer.background) == background_kind::light
+                                       ? terminal_palette::light
+                                       : terminal_palette::dark;
   if (palette != terminal.painted.palette) {
     terminal_use_palette(terminal.painted, palette);
     terminal.paint_due = true;
@@ -181,11 +185,12 @@ void take_answer(int answer) {
 // answers among them are taken out.
 int next_buffered_key() {
   while (terminal.input_next < terminal.input_end) {
-    const int key = key_decoder_feed(terminal.decoder, terminal.input[terminal.input_next++]);
-    if (is_answer(key)) {
-      take_answer(key);
-    } else if (key != key_none) {
-      return key;
+    const decoded_input in =
+        key_decoder_feed(terminal.decoder, terminal.input[terminal.input_next++]);
+    if (in.kind == decoded_kind::answer) {
+      take_answer(in.answer);
+    } else if (in.kind == decoded_kind::key) {
+      return in.key;
     }
   }
   return key_none;
