@@ -215,6 +215,22 @@ const colour_case colour_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(cases, background_answer, testing::ValuesIn(colour_cases));
 
+// COLORFGBG's last field is the background's PC colour: 0-6 and 8 dark, 7 and 9-15 light.
+TEST(colorfgbg, names_the_background_by_its_last_field) {
+  const std::pair<std::string_view, background_kind> cases[] = {
+      {"0;default;15", background_kind::light}, {"15;0", background_kind::dark},
+      {"0;7", background_kind::light},          {"7;8", background_kind::dark},
+      {"0;9", background_kind::light},          {"15;6", background_kind::dark},
+      {"12", background_kind::light},           {"15;default", background_kind::unknown},
+      {"0;16", background_kind::unknown},       {"0;", background_kind::unknown},
+      {"", background_kind::unknown},           {"0;1x", background_kind::unknown},
+      {"0;-1", background_kind::unknown},       {"0;015", background_kind::unknown},
+  };
+  for (const auto& [value, background] : cases) {
+    EXPECT_EQ(background_from_colorfgbg(value), background) << value;
+  }
+}
+
 TEST(relative_luminance, of_white_black_and_grey) {
   EXPECT_DOUBLE_EQ(relative_luminance(1, 1, 1), 1.0);
   EXPECT_DOUBLE_EQ(relative_luminance(0, 0, 0), 0.0);

@@ -32,3 +32,8 @@ background_kind background_from_reply(std::string_view text);
 // The relative luminance (0 black to 1 white) of an sRGB colour whose components are
 // given from 0 to 1.
 double relative_luminance(double red, double green, double blue);
+
+// The background that COLORFGBG names ("15;0", "0;default;15": rxvt's form, the last
+// field the background's PC colour): 0-6 and 8 dark, 7 and 9-15 light; `unknown` for
+// anything else ("default", no number).
+background_kind background_from_colorfgbg(std::string_view value);
