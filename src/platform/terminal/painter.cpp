@@ -163,7 +163,8 @@ int16_t shown_sgr(const painted_screen& painted, console_cell cell) {
              : static_cast<int16_t>(terminal_sgr(cell.colour, painted.palette));
 }
 
-// A blank shows only the background, which is never set, so its colour is invisible.
+// A blank shows only the background, which is the same under every cell (the terminal's
+// own, or black in the PC's colours), so its colour is invisible.
 bool looks_same(const painted_screen& painted, console_cell cell, painted_cell shown) {
   const bool cell_blank = cp437_is_blank(cell.glyph);
   const bool shown_blank = cp437_is_blank(shown.glyph);
