@@ -15,7 +15,7 @@
 // - A lone ESC becomes Esc (27) once `escape_timeout_ms` pass without a further byte.
 // - The terminal's answers to the program's questions are taken out of the keys and
 //   handed out as answers (terminal_answer.h), wherever they come, between any two keys:
-//   the attributes (ESC [ ? ... c) and the background (ESC ] 11 ; ... BEL or ESC \\).
+//   the attributes (ESC [ ? ... c) and the background (ESC ] 11 ; ... BEL or ESC \).
 //   A string after ESC ] is taken for an answer once it begins with a number and ';'
 //   (any other byte there ends it and is decoded afresh, so Alt+] and the keys after it
 //   stay keys), and is then read to its BEL or ST, a control byte or `answer_capacity`
@@ -26,7 +26,6 @@
 #include <cstdint>
 
 #include "platform/console/keys.h"
-
 #include "platform/terminal/terminal_answer.h"
 #include "platform/terminal/terminal_charset.h"
 
