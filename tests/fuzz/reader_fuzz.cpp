@@ -63,7 +63,8 @@ std::string statement_by_the_rules(const std::string& line) {
   return whole.substr(0, statement_width);
 }
 
-std::string_view view_of(const line_text& text) {
+template <int capacity>
+std::string_view view_of(const bounded_text<capacity>& text) {
   return {reinterpret_cast<const char*>(text.bytes.data()), text.length};
 }
 
