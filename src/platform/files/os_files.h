@@ -26,6 +26,9 @@ int os_close(int handle);
 // from this call on every name is handed to the system as such.
 void use_system_names();
 
+// Whether the name stands for a folder (a folder is no source text).
+bool os_names_folder(const name_text& name);
+
 // A listing that replaces its name only once it is complete. `os_create_replacement`
 // creates a temporary file beside the file that the name stands for (the file a symbolic
 // link points to), with the permissions of the file it will replace (a new one's as

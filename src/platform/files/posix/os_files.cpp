@@ -161,6 +161,12 @@ void use_system_names() {
   system_names = true;
 }
 
+bool os_names_folder(const name_text& name) {
+  const os_path path = path_of_name(name);
+  struct stat info {};
+  return stat(path.chars.data(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 os_path path_of_name(const name_text& name) {
   os_path path;
   size_t at = 0;

@@ -77,6 +77,11 @@ bool temporary_name_for(const wide_name& name, unsigned number) {
 
 }  // namespace
 
+bool os_names_folder(const name_text& name) {
+  const DWORD attributes = GetFileAttributesW(wide_name_of(name).chars.data());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 int os_create_replacement(const name_text& name, int& handle) {
   replaced_name = wide_name_of(name);
   const DWORD attributes = GetFileAttributesW(replaced_name.chars.data());
