@@ -2,8 +2,9 @@
 // at start-up (main's own are in the ANSI code page, which loses characters).
 #include "platform/runtime/command_line.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs windows.h first.
+#include <shellapi.h>
 
 void take_command_line(int& argc, char**& argv) {
   int count = 0;
