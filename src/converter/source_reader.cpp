@@ -41,9 +41,8 @@ bounded_text<4> held;
 int held_wanted = 0;
 
 void keep_in_source_table(uint8_t c, int position) {
-  line_text& line = source_lines[source_line_count];
   if (position < line_width) {
-    append_byte(line, c);
+    append_byte(source_lines[source_line_count], c);
   }
 }
 

@@ -16,12 +16,13 @@ namespace fs = std::filesystem;
 
 command_line_result run_command_line(const fs::path& folder,
                                      const std::vector<std::string>& arguments,
-                                     const fs::path& standard_input) {
+                                     const fs::path& standard_input,
+                                     const std::vector<std::string>& command) {
   temp_folder streams;
   const std::string out_path = streams.file("stdout");
   const std::string err_path = streams.file("stderr");
   const std::string in_path = standard_input.empty() ? "/dev/null" : standard_input.string();
-  std::vector<std::string> words = basify_command();
+  std::vector<std::string> words = command.empty() ? basify_command() : command;
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) {

@@ -13,8 +13,9 @@ struct command_line_result {
   std::string standard_error;
 };
 
-// Runs the program of `command` (basify_command()) with `arguments` in `folder`;
+// Runs `command` (basify_command() when empty) with `arguments` in `folder`;
 // `standard_input` is a file to read, or /dev/null when empty.
 command_line_result run_command_line(const std::filesystem::path& folder,
                                      const std::vector<std::string>& arguments,
-                                     const std::filesystem::path& standard_input = {});
+                                     const std::filesystem::path& standard_input = {},
+                                     const std::vector<std::string>& command = {});

@@ -42,7 +42,7 @@ BOOL waiting_call(system_call call) {
 wide_name temporary_name;
 wide_name replaced_name;
 volatile sig_atomic_t temporary_exists = 0;
-bool replaced_exists = false;
+bool replaced_exists = false;  // the name stood for a file: its attributes are kept
 
 void discard_temporary() {
   if (temporary_exists != 0) {
@@ -127,22 +127,24 @@ int os_create_replacement(const name_text& name, int& handle) {
   return error_access_denied;
 }
 
-// ReplaceFileW keeps the replaced file's attributes and security; a new name is moved.
+// The temporary is moved over the name; a replaced file's attributes (hidden, system,
+// archive) go to the new one. Its security is the folder's, as for any new file.
 int os_commit_replacement() {
   if (temporary_exists == 0) {
     return 0;
   }
-  const BOOL done = replaced_exists
-                        ? ReplaceFileW(replaced_name.chars.data(), temporary_name.chars.data(),
-                                       nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                        : MoveFileExW(temporary_name.chars.data(), replaced_name.chars.data(),
-                                      MOVEFILE_REPLACE_EXISTING);
-  if (done == 0) {
+  const DWORD attributes =
+      replaced_exists ? GetFileAttributesW(replaced_name.chars.data()) : INVALID_FILE_ATTRIBUTES;
+  if (MoveFileExW(temporary_name.chars.data(), replaced_name.chars.data(),
+                  MOVEFILE_REPLACE_EXISTING) == 0) {
     const DWORD code = GetLastError();
     discard_temporary();
     return error_number(code, os_operation::create);
   }
   temporary_exists = 0;
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    SetFileAttributesW(replaced_name.chars.data(), attributes);
+  }
   return 0;
 }
 
