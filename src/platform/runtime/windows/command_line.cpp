@@ -1,15 +1,27 @@
 // On Windows the arguments come from the wide command line, each turned into UTF-8 once
-// at start-up (main's own are in the ANSI code page, which loses characters).
+// at start-up (main's own are in the ANSI code page, which loses characters). The C run
+// time that Windows brings (msvcrt) splits the command line, without wild cards.
 #include "platform/runtime/command_line.h"
 
 #include <windows.h>
-// shellapi.h needs windows.h first.
-#include <shellapi.h>
+
+namespace {
+
+struct startup_info {
+  int new_mode;
+};
+
+}  // namespace
+
+extern "C" int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment,
+                              int expand_wild_cards, startup_info* info);
 
 void take_command_line(int& argc, char**& argv) {
   int count = 0;
-  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide == nullptr) {
+  wchar_t** wide = nullptr;
+  wchar_t** environment = nullptr;
+  startup_info info{0};
+  if (__wgetmainargs(&count, &wide, &environment, 0, &info) != 0 || wide == nullptr) {
     return;
   }
   auto** arguments = new char*[static_cast<size_t>(count) + 1];
@@ -20,7 +32,6 @@ void take_command_line(int& argc, char**& argv) {
     WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arguments[i], size, nullptr, nullptr);
   }
   arguments[count] = nullptr;
-  LocalFree(static_cast<HLOCAL>(wide));
   argc = count;
   argv = arguments;
 }
