@@ -43,7 +43,7 @@ wide_name wide_name_of_utf8(const name_text& name) {
     char32_t code_point = utf8_lead_bits(lead, length);
     bool whole = length > 1 && i + length <= name.length;
     for (int k = 1; whole && k < length; ++k) {
-      const uint8_t next = name.bytes[static_cast<size_t>(i + k)];
+      const uint8_t next = name.bytes[static_cast<size_t>(i) + static_cast<size_t>(k)];
       whole = utf8_is_continuation(next);
       code_point = utf8_add_continuation(code_point, next);
     }

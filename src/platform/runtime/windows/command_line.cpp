@@ -13,6 +13,8 @@ struct startup_info {
 
 }  // namespace
 
+// The C run time's own function, under its own name.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
 extern "C" int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment,
                               int expand_wild_cards, startup_info* info);
 
