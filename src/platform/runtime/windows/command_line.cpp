@@ -5,25 +5,18 @@
 
 #include <windows.h>
 
-namespace {
-
-struct startup_info {
-  int new_mode;
-};
-
-}  // namespace
-
-// The C run time's own function, under its own name.
+// The C run time's own function, under its own name; its last argument is the start-up
+// record, whose one field is the new-handler mode.
 // NOLINTNEXTLINE(bugprone-reserved-identifier,readability-identifier-naming)
 extern "C" int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment,
-                              int expand_wild_cards, startup_info* info);
+                              int expand_wild_cards, int* new_mode);
 
 void take_command_line(int& argc, char**& argv) {
   int count = 0;
   wchar_t** wide = nullptr;
   wchar_t** environment = nullptr;
-  startup_info info{0};
-  if (__wgetmainargs(&count, &wide, &environment, 0, &info) != 0 || wide == nullptr) {
+  int new_mode = 0;
+  if (__wgetmainargs(&count, &wide, &environment, 0, &new_mode) != 0 || wide == nullptr) {
     return;
   }
   auto** arguments = new char*[static_cast<size_t>(count) + 1];
