@@ -67,11 +67,15 @@ void break_piece() {
   piece_length = kept;
 }
 
-int line_position = 0;  // characters of the line so far
+// Characters of the line so far, counted up to one past `line_width`: all that the
+// source table and the finding of cut lines need, on a line of any length.
+int line_position = 0;
 
 void add_character(uint8_t c) {
   keep_in_source_table(c, line_position);
-  ++line_position;
+  if (line_position <= line_width) {
+    ++line_position;
+  }
   if (c == byte_quote && !options.print_quotes &&
       (options.wrap_width != 0 || piece_length < piece_limit)) {
     findings.quotes = true;
