@@ -107,6 +107,8 @@ run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBASIFY_SANITIZE=ON -DBASIFY_
 run_check fuzzing "$here/scripts/fuzz.sh"
 run_check static-checks "$here/scripts/static-checks.sh" "$here/build"
 run_check package "$here/scripts/package-check.sh" "$here/build-package"
+# src/ compiled against POSIX.1-2008 and XSI only, so that no Linux-only call slips in.
+run_check strict-posix "$here/scripts/strict-posix.sh" "$here/build-strict-posix"
 
 # The benchmarks print figures and judge nothing, but one that cannot run is a fault.
 echo "== benchmarks"

@@ -42,7 +42,9 @@ constexpr errno_number fixed_numbers[] = {
     {EROFS, error_write_protected},
     {ENXIO, error_not_ready},
     {ENODEV, error_not_ready},
+#ifdef ENOMEDIUM  // Linux's "no medium in the drive"; other Unixes say ENXIO
     {ENOMEDIUM, error_not_ready},
+#endif
 };
 
 // True when the folder that would hold `path` exists, so that a missing entry is
