@@ -3,6 +3,11 @@
 // that writes the very same bytes in one write. Three terminals: one that answers nothing,
 // one that answers basify's questions with a dark background, one with a light one.
 // Prints the medians and their ratios; nothing is asserted.
+//
+//   startup_bench [program]
+//
+// The program is this build's basify, or another command that starts one (the ARM
+// builds' basify-under-qemu, whose times include the emulator's own start).
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -139,7 +144,10 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--replay") {
     replay(argv[2]);
   }
-  const std::string basify = BASIFY_PATH;
+  const std::string basify = argc == 2 ? argv[1] : BASIFY_PATH;
+  if (argc == 2) {
+    std::printf("basify started as %s\n", basify.c_str());
+  }
   const terminal_kind kinds[] = {
       {"terminal answering nothing:", ""},
       {"terminal answering dark:", dark_answer},
@@ -152,6 +160,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::printf("peak resident set of basify at its first prompt: %ld KiB\n", peak_kib);
+  std::printf("peak resident set of %s at its first prompt: %ld KiB\n",
+              argc == 2 ? "the command" : "basify", peak_kib);
   return 0;
 }

@@ -548,6 +548,9 @@ TEST(valgrind, conversion_has_no_memory_error_and_no_leak) {
   if (built_with_sanitizers()) {
     GTEST_SKIP() << "valgrind cannot run a program built with AddressSanitizer";
   }
+  if (BASIFY_PROGRAM_EMULATED != 0) {
+    GTEST_SKIP() << "valgrind cannot look inside a program run under an emulator";
+  }
   if (valgrind.empty()) {
     GTEST_SKIP() << "valgrind is not installed";
   }
