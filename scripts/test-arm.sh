@@ -101,7 +101,8 @@ test_architecture() {
 
   echo "== $arch: benchmarks under qemu-user"
   if [ ! -x "$native/bench/startup_bench" ] ||
-    ! "$native/bench/startup_bench" "$cross/basify-under-qemu"; then
+    ! "$native/bench/startup_bench" "$cross/basify-under-qemu" "$cross/run-under-qemu" \
+      "$cross/bench/startup_bench"; then
     fail "benchmark startup_bench of $arch did not run to its end"
   fi
   local bench

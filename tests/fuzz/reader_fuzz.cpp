@@ -2,9 +2,10 @@
 // the reader's rules give, restated plainly below without buffers or blocks.
 //
 // The bytes go into a memory file that the reader opens by its /proc/self/fd name, as it
-// opens any file by name (on Linux; elsewhere a temporary file, opened by its path). A source of more than 300 lines ends the program with
-// run-time error 201; the restatement predicts that and such inputs are skipped, so the
-// target never ends the fuzzer.
+// opens any file by name (on Linux; elsewhere a temporary file, opened by its path). A
+// source of more than 300 lines ends the program with run-time error 201; the
+// restatement predicts that and such inputs are skipped, so the target never ends the
+// fuzzer.
 #include <sys/mman.h>
 #include <unistd.h>
 
