@@ -11,7 +11,8 @@
 #   4. the benchmarks under qemu-user, which print figures and fail only when they
 #      cannot run: start-up to the first prompt, the painter's first screen, the files.
 # Every step runs even when one before it failed. Each failure is named on a line
-# "arm failed: ...", and the last line adds everything up:
+# "arm failed: ...", each skip outside ctest on a line "arm skipped: ...", and the last
+# line adds everything up:
 #   arm tests: N passed, N failed, N skipped
 # scripts/test.sh adds these to its own.
 set -uo pipefail
@@ -24,6 +25,7 @@ passed=0
 failed=0
 skipped=0
 failures=()
+skips=() # what was skipped outside ctest, and why
 
 fail() {
   failed=$((failed + 1))
@@ -89,12 +91,15 @@ test_architecture() {
   fi
 
   echo "== $arch: the Debian package"
-  "$here/scripts/package-check.sh" "$here/build-$arch-package" "$toolchain"
-  local status=$?
+  local package_log="$here/build-$arch/package-check.log"
+  "$here/scripts/package-check.sh" "$here/build-$arch-package" "$toolchain" 2>&1 |
+    tee "$package_log"
+  local status=${PIPESTATUS[0]}
   if [ "$status" -eq 0 ]; then
     passed=$((passed + 1))
   elif [ "$status" -eq 77 ]; then
     skipped=$((skipped + 1))
+    skips+=("the $arch package check: $(tail -n 1 "$package_log")")
   else
     fail "the $arch package check (exit status $status; see above)"
   fi
@@ -120,6 +125,9 @@ test_architecture armhf "$here/cmake/arm-linux-gnueabihf.cmake"
 echo "arm part: $(($(date +%s) - started)) s"
 for line in "${failures[@]}"; do
   echo "arm failed: $line"
+done
+for line in "${skips[@]}"; do
+  echo "arm skipped: $line"
 done
 echo "arm tests: $passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]
