@@ -168,6 +168,9 @@ else
   while IFS= read -r line; do
     failures+=("arm: $line")
   done < <(sed -n 's/^arm failed: //p' "$arm_log")
+  while IFS= read -r line; do
+    skips+=("arm: $line")
+  done < <(sed -n 's/^arm skipped: //p' "$arm_log")
   for folder in build-arm64 build-arm64-e2e build-armhf build-armhf-e2e; do
     if [ -f "$here/$folder/Testing/Temporary/LastTest.log" ]; then
       while IFS= read -r line; do
