@@ -48,7 +48,8 @@ locales_packages=(locales)
 # libvterm for the unit tests that read a painted screen and the C library and libgcc
 # that dpkg-shlibdeps reads the packages' dependencies from. The end-to-end tests are
 # native (libvterm, GoogleTest) and start the ARM basify under qemu; the package check
-# needs what the native one does. Measured: about 25 s and 150 MB.
+# needs what the native one does. Measured: about 115 MB to fetch and 500 MB installed,
+# most of it the two cross compilers and qemu-user.
 arm_architectures=(arm64 armhf)
 arm_packages=(cmake ninja-build pkg-config g++ g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
   qemu-user googletest libgtest-dev libgmock-dev libvterm-dev
