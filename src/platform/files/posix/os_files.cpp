@@ -17,6 +17,11 @@
 #include "platform/runtime/posix/signal_wakeup.h"
 #include "platform/runtime/runtime.h"
 
+// Files, inode numbers and folder offsets of 64 bits: on 32-bit glibc only through the
+// 64-bit file interfaces (_FILE_OFFSET_BITS=64, set by the build), without which stat and
+// readdir fail with EOVERFLOW on large file systems.
+static_assert(sizeof(off_t) >= 8 && sizeof(ino_t) >= 8, "build with _FILE_OFFSET_BITS=64");
+
 namespace {
 
 struct errno_number {
