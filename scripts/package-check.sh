@@ -49,6 +49,13 @@ debs=("$build"/basify_*.deb)
 [ -f "${debs[0]}" ] || fail "cpack made no package in $build"
 deb=${debs[0]}
 echo "built $(basename "$deb")"
+# The dependencies are packages a machine of that architecture has, never the libraries
+# that came with the cross compilers (libc6-arm64-cross and the like).
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "architecture $(dpkg-deb -f "$deb" Architecture), depends on: $depends"
+case $depends in
+  "" | *-cross*) fail "the package's dependencies are wrong: \"$depends\"" ;;
+esac
 
 # lintian warns when it runs as root, so root hands it to the unprivileged user nobody,
 # with the package put in a folder of its own.
