@@ -5,6 +5,14 @@
 // only DA1 (as tmux 3.3a), and one that answers nothing, whose first screen waits out the
 // longest wait for the answers. Also the time to the first byte of the first screen.
 // Prints the medians and their ratios; nothing is asserted.
+//
+//   startup_bench [program [stand-in command...]]
+//
+// The program is this build's basify, or another command that starts one (the ARM
+// builds' basify-under-qemu, whose times include the emulator's own start). The stand-in
+// is this benchmark itself, or the given command, which with "--replay FILE" after it
+// must do what `startup_bench --replay FILE` does (the ARM build's startup_bench under
+// the emulator: build-arm64/run-under-qemu build-arm64/bench/startup_bench).
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -131,8 +139,8 @@ struct terminal_kind {
 
 // One kind of terminal: a sample run gives the screen's bytes; then basify and the
 // stand-in each run `runs` times until all of those bytes have arrived.
-bool measure(const char* self, const std::string& basify, const terminal_kind& kind,
-             long& peak_kib) {
+bool measure(const std::vector<std::string>& stand_in, const std::string& basify,
+             const terminal_kind& kind, long& peak_kib) {
   const run_result sample = time_child(
       {basify}, kind.answer, [](const std::string&) { return false; }, kind.answer_delay_ms);
   if (sample.transcript.find("Input filename of text file:") == std::string::npos) {
@@ -154,12 +162,13 @@ bool measure(const char* self, const std::string& basify, const terminal_kind& k
   const auto whole_screen = [&](const std::string& transcript) {
     return transcript.size() >= screen.size();
   };
+  std::vector<std::string> replay_command = stand_in;
+  replay_command.insert(replay_command.end(), {"--replay", replay_path});
   for (int i = 0; i < runs; ++i) {
     const run_result run = time_child({basify}, kind.answer, whole_screen, kind.answer_delay_ms);
     basify_times.push_back(run.milliseconds);
     first_paint_times.push_back(run.first_paint_ms);
-    replay_times.push_back(
-        time_child({self, "--replay", replay_path}, "", whole_screen).milliseconds);
+    replay_times.push_back(time_child(replay_command, "", whole_screen).milliseconds);
   }
   std::remove(replay_path.c_str());
   const double ours = median(basify_times);
@@ -176,7 +185,17 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--replay") {
     replay(argv[2]);
   }
-  const std::string basify = BASIFY_PATH;
+  const std::string basify = argc >= 2 ? argv[1] : BASIFY_PATH;
+  std::vector<std::string> stand_in = {argv[0]};
+  if (argc >= 3) {
+    stand_in.assign(argv + 2, argv + argc);
+  }
+  if (argc >= 2) {
+    std::printf("basify started as %s\n", basify.c_str());
+  }
+  if (argc >= 3) {
+    std::printf("the one write by %s\n", stand_in.back().c_str());
+  }
   const terminal_kind kinds[] = {
       {"terminal answering dark:", dark_answer},
       {"terminal answering light:", light_answer},
@@ -189,10 +208,11 @@ int main(int argc, char** argv) {
       "terminal answers at once; the first paint waits for the answers, at most 100 ms):\n");
   long peak_kib = 0;
   for (const terminal_kind& kind : kinds) {
-    if (!measure(argv[0], basify, kind, peak_kib)) {
+    if (!measure(stand_in, basify, kind, peak_kib)) {
       return 1;
     }
   }
-  std::printf("peak resident set of basify at its first prompt: %ld KiB\n", peak_kib);
+  std::printf("peak resident set of %s at its first prompt: %ld KiB\n",
+              argc >= 2 ? "the command" : "basify", peak_kib);
   return 0;
 }

@@ -8,6 +8,9 @@
 #                             (scripts/test-windows.sh)
 #   scripts/deps.sh locales   Debian's `locales`, whose localedef makes the 8-bit locale
 #                             of the character-set tests (scripts/locales.sh)
+#   scripts/deps.sh arm       what the arm64 and armhf builds, their tests under qemu-user
+#                             and their packages need (scripts/test-arm.sh); it makes dpkg
+#                             know the architectures arm64 and armhf (dpkg --add-architecture)
 #
 # Several sets may be named at once. As root it runs apt-get; otherwise it uses sudo when
 # there is one; otherwise it prints the commands it would run, to be run as root, and
@@ -40,8 +43,21 @@ windows_packages=(cmake ninja-build pkg-config g++ g++-mingw-w64-x86-64-posix wi
 
 locales_packages=(locales)
 
+# The ARM builds: Debian's cross compilers, qemu-user, GoogleTest's sources (built with
+# the cross compilers), and from each ARM architecture, as Debian's multiarch packages,
+# libvterm for the unit tests that read a painted screen and the C library and libgcc
+# that dpkg-shlibdeps reads the packages' dependencies from. The end-to-end tests are
+# native (libvterm, GoogleTest) and start the ARM basify under qemu; the package check
+# needs what the native one does. Measured: about 115 MB to fetch and 500 MB installed,
+# most of it the two cross compilers and qemu-user.
+arm_architectures=(arm64 armhf)
+arm_packages=(cmake ninja-build pkg-config g++ g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
+  qemu-user googletest libgtest-dev libgmock-dev libvterm-dev
+  libvterm-dev:arm64 libc6:arm64 libgcc-s1:arm64 libvterm-dev:armhf libc6:armhf libgcc-s1:armhf
+  dpkg-dev file lintian man-db)
+
 usage() {
-  echo "usage: scripts/deps.sh [--print] run|test|windows|locales..." >&2
+  echo "usage: scripts/deps.sh [--print] run|test|windows|locales|arm..." >&2
   exit 2
 }
 
@@ -52,12 +68,17 @@ if [ $# -gt 0 ] && [ "$1" = --print ]; then
 fi
 [ $# -ge 1 ] || usage
 packages=()
+architectures=() # the foreign architectures the sets' packages come from
 for set in "$@"; do
   case $set in
     run) packages+=("${run_packages[@]}") ;;
     test) packages+=("${run_packages[@]}" "${test_packages[@]}") ;;
     windows) packages+=("${windows_packages[@]}") ;;
     locales) packages+=("${locales_packages[@]}") ;;
+    arm)
+      packages+=("${arm_packages[@]}")
+      architectures+=("${arm_architectures[@]}")
+      ;;
     *) usage ;;
   esac
 done
@@ -82,10 +103,22 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 update=(apt-get update)
+# A foreign architecture dpkg does not know yet is added before the update.
+new_architectures=()
+for architecture in "${architectures[@]}"; do
+  if ! dpkg --print-foreign-architectures | grep -qx "$architecture"; then
+    new_architectures+=("$architecture")
+  fi
+done
+if [ ${#new_architectures[@]} -gt 0 ]; then
+  add_architectures="for a in ${new_architectures[*]}; do dpkg --add-architecture \$a; done && "
+else
+  add_architectures=""
+fi
 install=(apt-get install -y --no-install-recommends "${missing[@]}")
 
 if $print_only; then
-  echo "${update[*]} && ${install[*]}"
+  echo "$add_architectures${update[*]} && ${install[*]}"
   exit 0
 fi
 
@@ -96,12 +129,15 @@ elif command -v sudo >/dev/null 2>&1; then
 else
   echo "basify needs these Debian packages: ${missing[*]}" >&2
   echo "Install them as root with:" >&2
-  echo "  ${update[*]} && ${install[*]}" >&2
+  echo "  $add_architectures${update[*]} && ${install[*]}" >&2
   exit 1
 fi
 
 echo "Installing: ${missing[*]}"
 # No question may wait for an answer when nobody is there to give one (CI has no input).
 export DEBIAN_FRONTEND=noninteractive
+for architecture in "${new_architectures[@]}"; do
+  "${as_root[@]}" dpkg --add-architecture "$architecture"
+done
 "${as_root[@]}" "${update[@]}"
 "${as_root[@]}" "${install[@]}"

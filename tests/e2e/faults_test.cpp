@@ -590,6 +590,10 @@ TEST(valgrind, conversion_has_no_memory_error_and_no_leak) {
   if (built_with_sanitizers()) {
     GTEST_SKIP() << "valgrind cannot run a program built with AddressSanitizer";
   }
+  if (BASIFY_PROGRAM_IS_OTHER_BUILDS != 0) {
+    GTEST_SKIP() << "memcheck runs this build's own basify only, and the program under test "
+                    "is another build's (as the ARM basify under qemu-user)";
+  }
   if (valgrind.empty()) {
     GTEST_SKIP() << "valgrind is not installed";
   }

@@ -5,9 +5,10 @@
 // literals and CHR$(34) joined by ";", and with --wrap print no line longer than N.
 //
 // The bytes go into a memory file that the reader opens by its /proc/self/fd name, as it
-// opens any file by name. A source of more than 300 lines ends the program with
-// run-time error 201; the restatement predicts that and such inputs are skipped, so the
-// target never ends the fuzzer.
+// opens any file by name (on Linux; elsewhere a temporary file, opened by its path). A
+// source of more than 300 lines ends the program with run-time error 201; the
+// restatement predicts that and such inputs are skipped, so the target never ends the
+// fuzzer.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -79,6 +80,7 @@ std::string_view view_of(const bounded_text<capacity>& text) {
   std::abort();
 }
 
+#if defined(__linux__)
 // One memory file for the whole run, rewritten for every input.
 int source_file() {
   static const int fd = memfd_create("basify-source", MFD_CLOEXEC);
@@ -94,6 +96,31 @@ name_text name_of(int fd) {
   append_chars(name, "/proc/self/fd/" + std::to_string(fd));
   return name;
 }
+#else
+// One temporary file for the whole run, rewritten for every input; removed at the end.
+char temporary_name[] = "/tmp/basify-source-XXXXXX";
+
+void remove_temporary() {
+  unlink(temporary_name);
+}
+
+int source_file() {
+  static const int fd = mkstemp(temporary_name);
+  if (fd < 0) {
+    std::perror("mkstemp");
+    std::abort();
+  }
+  static const bool removed_at_exit = std::atexit(remove_temporary) == 0;
+  static_cast<void>(removed_at_exit);
+  return fd;
+}
+
+name_text name_of(int) {
+  name_text name;
+  append_chars(name, temporary_name);
+  return name;
+}
+#endif
 
 void put_bytes(int fd, const uint8_t* data, size_t size) {
   if (ftruncate(fd, 0) != 0 ||

@@ -1,14 +1,15 @@
 // The directory search: which names find an entry, and what a failed search reports.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "child_process.h"
 #include "platform/files/directory.h"
+#include "pseudo_terminal.h"
 #include "temp_folder.h"
 #include "typed_name.h"
 
@@ -90,12 +91,13 @@ TEST(empty_name, is_found_when_standard_input_is_redirected) {
 
 TEST(empty_name, is_not_found_when_standard_input_is_a_terminal) {
   const child_result on_terminal = run_in_child([] {
-    int controller = -1;
-    int terminal = -1;
-    if (openpty(&controller, &terminal, nullptr, nullptr, nullptr) != 0) {
+    pseudo_terminal terminal;
+    try {
+      terminal = open_pseudo_terminal(80, 25);
+    } catch (const std::runtime_error&) {
       _exit(77);
     }
-    dup2(terminal, STDIN_FILENO);
+    dup2(terminal.slave, STDIN_FILENO);
     search_directory(name_text{}, attribute_archive);
     _exit(search_error != 0 ? 0 : 1);
   });

@@ -1,8 +1,10 @@
 // Failed file operations end the program with the run-time error report, through real
 // conditions on real files.
 #include <gtest/gtest.h>
+#if defined(__linux__)
 #include <sched.h>
 #include <sys/mount.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,8 +111,11 @@ TEST(source_failure, an_unreadable_source_is_access_denied) {
   EXPECT_EQ(result.status, 5);
 }
 
-// A disk that fills up: a tiny tmpfs in a mount namespace of the child's own.
+// A disk that fills up: a tiny tmpfs in a mount namespace of the child's own (Linux's).
 TEST(disk_full, a_listing_that_does_not_fit_is_error_101) {
+#if !defined(__linux__)
+  GTEST_SKIP() << "a small file system in a private mount namespace is made on Linux only";
+#else
   if (geteuid() != 0) {
     GTEST_SKIP() << "mounting a small file system needs root";
   }
@@ -133,6 +138,7 @@ TEST(disk_full, a_listing_that_does_not_fit_is_error_101) {
   EXPECT_TRUE(
       std::regex_match(result.output, std::regex("Runtime error 101 at 02B9:00(C8|95)\\.\r\n")))
       << result.output;
+#endif
 }
 
 // A break that is pending when a file operation begins ends the program there as the

@@ -21,6 +21,11 @@
 #include "platform/runtime/posix/signal_wakeup.h"
 #include "platform/runtime/runtime.h"
 
+// Files, inode numbers and folder offsets of 64 bits: on 32-bit glibc only through the
+// 64-bit file interfaces (_FILE_OFFSET_BITS=64, set by the build), without which stat and
+// readdir fail with EOVERFLOW on large file systems.
+static_assert(sizeof(off_t) >= 8 && sizeof(ino_t) >= 8, "build with _FILE_OFFSET_BITS=64");
+
 namespace {
 
 struct errno_number {
@@ -46,7 +51,9 @@ constexpr errno_number fixed_numbers[] = {
     {EROFS, error_write_protected},
     {ENXIO, error_not_ready},
     {ENODEV, error_not_ready},
+#ifdef ENOMEDIUM  // Linux's "no medium in the drive"; other Unixes say ENXIO
     {ENOMEDIUM, error_not_ready},
+#endif
 };
 
 // True when the folder that would hold `path` exists, so that a missing entry is
