@@ -46,6 +46,15 @@ void limit(int resource, rlim_t soft) {
   }
 }
 
+// Only the standard streams stay open (a test runner may pass on descriptors of its own),
+// then at most `count` descriptors: the terminal still opens, the wake-up pipe does not.
+void few_descriptors(rlim_t count) {
+  for (int fd = STDERR_FILENO + 1; fd < 1024; ++fd) {
+    close(fd);
+  }
+  limit(RLIMIT_NOFILE, count);
+}
+
 void block_signals(std::initializer_list<int> numbers) {
   sigset_t blocked;
   sigemptyset(&blocked);
@@ -312,7 +321,7 @@ const hostile_case hostile_cases[] = {
      {{"notes.txt", hello.size()}, {"out.bas", hello_listing.size()}}},
     {"four_descriptors_and_the_break",
      no_files,
-     [] { limit(RLIMIT_NOFILE, 4); },
+     [] { few_descriptors(4); },
      break_at_the_first_prompt,
      255,
      {}},
