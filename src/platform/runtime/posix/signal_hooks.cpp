@@ -110,8 +110,9 @@ void install(int number, void (*handler)(int), struct sigaction* saved) {
 
 // A stop asked from outside (kill -TSTP, a shell's suspend): the terminal is handed back
 // as at an ending, below what the screen shows, and the program stops as the default
-// action would stop it. Once continued, the hook is taken again and the continue flag
-// has the terminal taken back and repainted.
+// action stops it. Once continued, or at once when the system refuses the stop (no shell
+// could ever continue it), the hook is taken again and the continue flag has the
+// terminal taken back and repainted.
 void on_stop(int signal) {
   const int saved_errno = errno;
   emergency_restore_terminal(ending_cursor::below_contents);
@@ -120,7 +121,7 @@ void on_stop(int signal) {
   sigemptyset(&stop_only);
   sigaddset(&stop_only, signal);
   sigprocmask(SIG_UNBLOCK, &stop_only, nullptr);
-  raise(signal);  // stops here until SIGCONT
+  kill(getpid(), signal);  // stops here until SIGCONT
   install(signal, on_stop, nullptr);
   continue_flag = 1;
   poke_wakeup();
