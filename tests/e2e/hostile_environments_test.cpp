@@ -114,6 +114,9 @@ struct hostile_case {
   int status;
   std::map<std::string, uintmax_t> files;  // every file left in work(), with its size
   bool report = false;                     // a run-time error report shows
+  // NAME=value for basify's environment. With four descriptors, AddressSanitizer's
+  // leak check finds none left for itself at the exit: it is left out there.
+  std::vector<std::string> environment = {};
 };
 
 void PrintTo(const hostile_case& c, std::ostream* out) {
@@ -324,7 +327,9 @@ const hostile_case hostile_cases[] = {
      [] { few_descriptors(4); },
      break_at_the_first_prompt,
      255,
-     {}},
+     {},
+     false,
+     {"ASAN_OPTIONS=detect_leaks=0"}},
     {"interrupt_blocked_at_start",
      no_files,
      [] {
@@ -370,6 +375,7 @@ TEST_P(hostile_environment, ends_with_its_status_and_the_terminal_put_back) {
   c.prepare(*this);
   session_options options;
   options.in_child = c.in_child;
+  options.environment = c.environment;
   start(options);
   c.drive(*this);
   if (HasFatalFailure()) {

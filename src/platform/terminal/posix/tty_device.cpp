@@ -410,7 +410,8 @@ int tty_wait_key() {
     }
     paint_if_due();  // an answer may have changed the palette
     if (break_pending()) {
-      return key_none;  // seen by a wait that drained the wake-up (a stalled paint's)
+      take_signals();  // a wait that drained the wake-up saw it (a stalled paint's)
+      return key_none;
     }
     std::array<pollfd, 2> watched = {{{terminal.fd, POLLIN, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
     const int ready = poll(watched.data(), watched.size(), key_wait_ms());
