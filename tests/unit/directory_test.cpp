@@ -10,6 +10,7 @@
 #include "child_process.h"
 #include "platform/files/directory.h"
 #include "pseudo_terminal.h"
+#include "platform/runtime/runtime.h"
 #include "temp_folder.h"
 #include "typed_name.h"
 
@@ -75,6 +76,19 @@ TEST_F(directory_search, reports_file_or_path_not_found) {
   EXPECT_EQ(search("no folder/missing.txt"), 3);
   EXPECT_EQ(search("notes.txt/inside"), 3);
   EXPECT_NE(search("no folder/*.txt"), 0);
+}
+
+// A break that came while the folder is read ends the search before the next entry, with
+// the break's status, as in every wait on files; the exact name has no entries to go
+// through.
+TEST_F(directory_search, a_pattern_search_ends_at_a_break) {
+  const std::string pattern = folder.file("*.txt");
+  const child_result ended = run_in_child([&pattern] {
+    raise_pending_break();
+    search_directory(name_of(pattern), attribute_archive);
+    _exit(0);
+  });
+  EXPECT_EQ(ended.status, exit_break);
 }
 
 TEST(empty_name, is_found_when_standard_input_is_redirected) {

@@ -23,9 +23,12 @@ struct code_place {
 // The place that a division by zero reports: the fault is the processor's, at no check.
 constexpr code_place division_by_zero_place = {0x0340, 0x0013};
 
-// Takes over the signal hooks: SIGINT sets the pending break, SIGTERM/SIGHUP/SIGQUIT put
-// the terminal back and end with 128 + the signal, SIGFPE is run-time error 200, SIGPIPE
-// is ignored so that a closed pipe is a failed write.
+// Takes over the signal hooks: SIGINT sets the pending break, SIGTERM/SIGHUP/SIGQUIT and
+// the other signals that end a program (SIGXCPU among them) put the terminal back and end
+// with 128 + the signal, SIGFPE is run-time error 200, SIGPIPE and SIGXFSZ are ignored so
+// that a closed pipe or a file over its size limit is a failed write, SIGTSTP hands the
+// terminal back before it stops. Signals blocked at start-up are unblocked; on POSIX,
+// standard streams closed at start-up are taken by /dev/null first.
 void runtime_startup();
 
 // Where an ending leaves the terminal's cursor. The break's "^C" and the run-time error

@@ -19,6 +19,7 @@
 #include "platform/base/error_numbers.h"
 #include "platform/files/posix/posix_files.h"
 #include "platform/runtime/posix/signal_wakeup.h"
+#include "platform/runtime/posix/standard_streams.h"
 #include "platform/runtime/runtime.h"
 
 // Files, inode numbers and folder offsets of 64 bits: on 32-bit glibc only through the
@@ -131,10 +132,12 @@ void end_at_pending_break() {
 
 // A descriptor that someone else made non-blocking (a shared pipe) says "not ready"
 // instead of waiting: the wait is a poll on it and on the signal wake-up, so that a
-// break, even one that came just before the poll, ends it.
+// break, even one that came just before the poll, ends it. Without a wake-up (no
+// descriptor was left for it) the poll looks at the break again now and then.
 void wait_until_ready(int handle, short events) {
   std::array<pollfd, 2> watched = {{{handle, events, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
-  if (poll(watched.data(), watched.size(), -1) > 0 && watched[1].revents != 0) {
+  const int timeout = wakeup_missing() ? unwoken_wait_ms : -1;
+  if (poll(watched.data(), watched.size(), timeout) > 0 && watched[1].revents != 0) {
     drain_signal_wakeup();  // a break or a resize: seen before the next try
   }
 }
@@ -142,8 +145,14 @@ void wait_until_ready(int handle, short events) {
 // One read or write, tried again when a signal interrupted it or the descriptor was not
 // ready; `done` gets the bytes moved. A resize during the wait is painted before the next
 // try.
+// A standard stream that was closed at start-up holds /dev/null, but fails as the closed
+// descriptor would.
 template <typename system_call>
 int transfer(int handle, short events, os_operation operation, int& done, system_call call) {
+  if (standard_stream_was_closed(handle)) {
+    done = 0;
+    return error_number(EBADF, operation, "");
+  }
   for (;;) {
     before_file_wait();
     end_at_pending_break();
@@ -174,12 +183,16 @@ bool os_names_folder(const name_text& name) {
   return stat(path.chars.data(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Each code goes out as the glyph the echo showed for it: printable ASCII as itself, the
+// house (127) and 128-255 as their code page glyphs in UTF-8. Codes 1-31 stay the
+// control bytes they are: line input never stores them (they edit the line or are
+// ignored), and a name that reaches here otherwise means them as themselves.
 os_path path_of_name(const name_text& name) {
   os_path path;
   size_t at = 0;
   for (int i = 0; i < name.length; ++i) {
     const uint8_t byte = name.bytes[i];
-    if (byte < 0x80 || system_names) {
+    if (byte < 0x7F || system_names) {
       path.chars[at++] = static_cast<char>(byte);
     } else {
       const utf8_glyph& glyph = cp437_utf8(byte);
@@ -257,7 +270,7 @@ int os_write(int handle, const uint8_t* bytes, int count, int& taken) {
 
 bool os_is_device(int handle) {
   struct stat info {};
-  if (fstat(handle, &info) != 0) {
+  if (standard_stream_was_closed(handle) || fstat(handle, &info) != 0) {
     return false;
   }
   // Pipes and sockets behave like devices: a reader at the other end wants each line

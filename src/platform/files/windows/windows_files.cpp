@@ -78,7 +78,7 @@ wide_name wide_name_of(const name_text& name) {
   for (int i = 0; i < name.length; ++i) {
     const uint8_t byte = name.bytes[static_cast<size_t>(i)];
     wide.chars[static_cast<size_t>(i)] =
-        static_cast<wchar_t>(byte < 0x80 ? char32_t{byte} : cp437_to_unicode(byte));
+        static_cast<wchar_t>(byte < 0x7F ? char32_t{byte} : cp437_to_unicode(byte));
   }
   wide.chars[name.length] = L'\0';
   return wide;

@@ -37,6 +37,8 @@ namespace {
 
 constexpr long long paint_interval_ms = 20;  // a frame of a fast-moving screen
 constexpr long long answer_wait_ms = 100;    // the longest the first paint waits for answers
+// How long an ending waits, at most, for a terminal that takes no output.
+constexpr int stalled_write_ms = 500;
 
 // The bytes that the emergency restore writes, one for each place the cursor can be left
 // (the report that SIGFPE writes keeps it at the cursor), rebuilt before each paint goes
@@ -49,6 +51,8 @@ struct terminal_state {
   termios original{};
   volatile sig_atomic_t raw = 0;  // the terminal is in raw mode: a restore is due
   bool lost = false;              // the terminal went away: nothing more is written
+  bool stalled = false;      // a break came while the terminal took no output: writes are bounded
+  bool handed_back = false;  // an ending put the terminal back: it is not taken again
   painted_screen painted;
   paint_buffer out;
   key_decoder decoder;
@@ -101,11 +105,60 @@ bool write_all(int fd, const char* bytes, size_t length, int stall_ms) {
   return true;
 }
 
+// Waits until the terminal takes output again, or a break comes (false). A terminal whose
+// reader has stopped (a stopped emulator, a paused SSH client) takes nothing for as long
+// as it likes: the break must end that wait as it ends the waits on files.
+bool wait_until_writable() {
+  std::array<pollfd, 2> watched = {{{terminal.fd, POLLOUT, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
+  for (;;) {
+    if (break_pending()) {
+      return false;
+    }
+    const int timeout = wakeup_missing() ? unwoken_wait_ms : -1;
+    const int ready = poll(watched.data(), watched.size(), timeout);
+    if (ready > 0 && watched[1].revents != 0) {
+      drain_signal_wakeup();  // a resize or a continue is taken at the next paint or wait
+    }
+    if (ready > 0 && watched[0].revents != 0) {
+      return true;  // writable, or gone, which the next write tells
+    }
+  }
+}
+
+// The break came while the terminal took no output: what it has not taken is thrown away,
+// so that the break's "^C" and the restore fit, and from now on every write waits a
+// bounded time. The rest of the paint under way is dropped; where the terminal's cursor and
+// colour stand is no longer known.
+void give_up_stalled_output() {
+  terminal.stalled = true;
+  tcflush(terminal.fd, TCOFLUSH);
+  terminal.painted.cursor_column = 0;
+  terminal.painted.cursor_row = 0;
+  terminal.painted.sgr = 0;
+}
+
+// Writes all of `bytes`; a full terminal queue is waited for until the terminal takes
+// more or a break comes.
 void send(const char* bytes, size_t length) {
   if (terminal.lost || terminal.fd < 0) {
     return;
   }
-  if (!write_all(terminal.fd, bytes, length, -1)) {
+  while (length > 0 && !terminal.stalled) {
+    const ssize_t n = write(terminal.fd, bytes, length);
+    if (n > 0) {
+      bytes += n;
+      length -= static_cast<size_t>(n);
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!wait_until_writable()) {
+        give_up_stalled_output();
+        return;
+      }
+    } else if (n >= 0 || errno != EINTR) {
+      terminal.lost = true;
+      return;
+    }
+  }
+  if (length > 0 && !write_all(terminal.fd, bytes, length, stalled_write_ms)) {
     terminal.lost = true;
   }
 }
@@ -245,11 +298,42 @@ void read_input() {
 
 void paint_now();
 
-// A signal woke the wait: a resize repaints at once; the caller tests the break.
-void take_signals() {
-  drain_signal_wakeup();
+// Continued after a stop: the terminal is taken again and the whole screen painted anew.
+// When the stop handed the terminal back, the modes it has now are the ones to hand back
+// at the end (the shell may have set its own meanwhile); raw mode is set either way.
+void take_terminal_again() {
+  if (terminal.handed_back || terminal.fd < 0) {
+    return;
+  }
+  if (terminal.raw == 0) {
+    tcgetattr(terminal.fd, &terminal.original);
+    terminal.raw = 1;
+  }
+  const termios raw = raw_mode(terminal.original);
+  tcsetattr(terminal.fd, TCSANOW, &raw);
+  terminal.painted.line_drawing = false;  // the hand-back put the character set back
+  terminal_forget(terminal.painted, query_size());
+  terminal.paint_due = true;
+}
+
+// What the signals asked for since the last look: a continue takes the terminal again, a
+// resize has everything painted again; both paint at the next paint.
+void take_pending_changes() {
+  if (take_pending_continue()) {
+    take_terminal_again();
+  }
   if (take_pending_resize()) {
     terminal_forget(terminal.painted, query_size());
+    terminal.paint_due = true;
+  }
+}
+
+// A signal woke the wait: a resize or a continue repaints at once; the caller tests the
+// break.
+void take_signals() {
+  drain_signal_wakeup();
+  take_pending_changes();
+  if (terminal.paint_due) {
     paint_now();
   }
 }
@@ -331,9 +415,7 @@ void paint_into_buffer() {
 
 // Paints every change since the last paint, in one write with what the buffer held.
 void paint_now() {
-  if (take_pending_resize()) {
-    terminal_forget(terminal.painted, query_size());
-  }
+  take_pending_changes();
   paint_into_buffer();
   send_buffer();
   terminal.paint_due = false;
@@ -368,13 +450,26 @@ void tty_show() {
 }
 
 void tty_flush() {
-  if (take_pending_resize()) {
-    terminal_forget(terminal.painted, query_size());
-    terminal.paint_due = true;
-  }
+  take_pending_changes();
   paint_if_due();
 }
 
+namespace {
+
+// How long the key wait may sleep: as the decoder asks, but without a wake-up pipe at
+// most a while, so that a signal that came just before the poll is seen.
+int key_wait_ms() {
+  const int decoder_ms = key_decoder_wait_ms(terminal.decoder);
+  if (!wakeup_missing()) {
+    return decoder_ms;
+  }
+  return decoder_ms < 0 ? unwoken_wait_ms : std::min(decoder_ms, unwoken_wait_ms);
+}
+
+}  // namespace
+
+// A wait woken by a signal, or interrupted by one (with no wake-up pipe nothing else
+// wakes it), returns to the console, which tests the break.
 int tty_wait_key() {
   paint_if_due();
   if (terminal.held_key != key_none) {
@@ -388,8 +483,12 @@ int tty_wait_key() {
       return buffered;
     }
     paint_if_due();  // an answer may have changed the palette
+    if (break_pending()) {
+      take_signals();  // a wait that drained the wake-up saw it (a stalled paint's)
+      return key_none;
+    }
     std::array<pollfd, 2> watched = {{{terminal.fd, POLLIN, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
-    const int ready = poll(watched.data(), watched.size(), key_decoder_wait_ms(terminal.decoder));
+    const int ready = poll(watched.data(), watched.size(), key_wait_ms());
     const int poll_error = errno;
     const int timed_out = pass_time();
     if (timed_out != key_none) {
@@ -397,9 +496,14 @@ int tty_wait_key() {
     }
     if (ready < 0) {
       if (poll_error == EINTR || poll_error == EAGAIN) {
-        continue;
+        take_signals();
+        return key_none;
       }
       terminal_lost();
+    }
+    if (ready == 0 && wakeup_missing()) {
+      take_signals();
+      return key_none;
     }
     if (watched[1].revents != 0) {
       take_signals();
@@ -443,8 +547,11 @@ void tty_restore(ending_cursor cursor) {
   restore_buffer bytes;
   terminal_paint_restore(console, terminal.painted, place_of(cursor), bytes);
   send(bytes.bytes.data(), bytes.length);
-  tcsetattr(terminal.fd, TCSADRAIN, &terminal.original);
+  // A terminal that takes no output would never drain.
+  tcsetattr(terminal.fd, terminal.stalled || terminal.lost ? TCSANOW : TCSADRAIN,
+            &terminal.original);
   terminal.raw = 0;
+  terminal.handed_back = true;
 }
 
 // Inside a signal handler: only write, poll and tcsetattr on bytes built beforehand.
