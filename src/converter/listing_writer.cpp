@@ -1,9 +1,13 @@
-// The listing writer: the fixed lines of the BASIC program around the statements.
+// The listing writer: the fixed lines of the BASIC program around the statements, in
+// the dialect the options name.
 #include "converter/listing_writer.h"
 
 #include <array>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 
+#include "converter/conversion_options.h"
 #include "converter/line_tables.h"
 #include "places/check_places.h"
 #include "platform/files/text_file.h"
@@ -18,6 +22,12 @@ struct fixed_line {
 
 constexpr std::array<fixed_line, 2> listing_header = {{
     {"VIEW PRINT 1 TO 25", check_site::writer_header_1},
+    {"CLS", check_site::writer_header_2},
+}};
+
+// The line-numbered BASICs keep row 25 for themselves: their text window ends at row 24.
+constexpr std::array<fixed_line, 2> numbered_header = {{
+    {"VIEW PRINT 1 TO 24", check_site::writer_header_1},
     {"CLS", check_site::writer_header_2},
 }};
 
@@ -36,15 +46,66 @@ constexpr std::array<fixed_line, 4> listing_trailer = {{
     {"END", check_site::writer_trailer_4},
 }};
 
-void write_line(std::string_view line) {
-  write_text_bytes(reinterpret_cast<const uint8_t*>(line.data()), line.size());
+constexpr int line_number_digits = 5;  // 65520, the largest number a listing can need
+
+// Every numbered line, the longest statement after the longest number and its blank,
+// fits the interpreter's line; and the largest listing's last number is within range.
+using statement_bytes = std::remove_reference_t<decltype(basic_lines[1].bytes)>;
+static_assert(line_number_digits + 1 + std::tuple_size_v<statement_bytes> <= longest_numbered_line);
+static_assert(numbered_listing_lines(max_lines) * line_number_step <= highest_line_number);
+static_assert(highest_line_number < 100000, "line numbers have at most five digits");
+
+using numbered_line = bounded_text<longest_numbered_line>;
+
+int32_t next_line_number = first_line_number;
+
+bool numbered() {
+  return options.dialect == listing_dialect::gwbasic;
+}
+
+void append_line_number(numbered_line& line, int32_t number) {
+  std::array<uint8_t, line_number_digits> digits{};
+  int count = 0;
+  do {
+    digits[count] = static_cast<uint8_t>('0' + number % 10);
+    ++count;
+    number /= 10;
+  } while (number > 0 && count < line_number_digits);
+  while (count > 0) {
+    --count;
+    append_byte(line, digits[count]);
+  }
+  append_byte(line, ' ');
+}
+
+// CR and LF end a program line while the interpreter loads it, 0x1A ends the file and
+// NUL cuts the string it stands in: each becomes a blank, as a NUL shows on the screen.
+uint8_t loadable_byte(uint8_t byte) {
+  const bool stops_loading = byte == 0x0D || byte == 0x0A || byte == 0x1A || byte == 0x00;
+  return stops_loading ? static_cast<uint8_t>(' ') : byte;
+}
+
+// One line of the listing: the bytes as they are, or numbered with every byte loadable.
+void write_line(const uint8_t* bytes, size_t count) {
+  if (!numbered()) {
+    write_text_bytes(bytes, count);
+    write_line_end();
+    return;
+  }
+  numbered_line line;
+  append_line_number(line, next_line_number);
+  next_line_number += line_number_step;
+  for (size_t i = 0; i < count; ++i) {
+    append_byte(line, loadable_byte(bytes[i]));
+  }
+  write_text_bytes(line.bytes.data(), line.length);
   write_line_end();
 }
 
 template <size_t count>
 void write_fixed_lines(const std::array<fixed_line, count>& lines) {
   for (const fixed_line& line : lines) {
-    write_line(line.text);
+    write_line(reinterpret_cast<const uint8_t*>(line.text.data()), line.text.size());
     io_check(line.site);
   }
 }
@@ -53,18 +114,22 @@ void write_fixed_lines(const std::array<fixed_line, count>& lines) {
 
 void write_listing(const name_text& listing_name) {
   assign_text_file(listing_name);
+  if (numbered()) {
+    set_text_file_block(numbered_listing_block);
+  }
   rewrite_text_file();
   io_check(check_site::writer_create);
-  write_fixed_lines(listing_header);
+  next_line_number = first_line_number;
+  write_fixed_lines(numbered() ? numbered_header : listing_header);
+  const int16_t step = numbered() ? numbered_page_step : page_step;
   int16_t next_pause = page_step;
   const int16_t last = line_count;
   for (int16_t i = 1; i <= last; ++i) {
     if (i == next_pause) {
       write_fixed_lines(pause_block);
-      next_pause = static_cast<int16_t>(next_pause + page_step);
+      next_pause = static_cast<int16_t>(next_pause + step);
     }
-    write_text_bytes(basic_lines[i].bytes.data(), basic_lines[i].length);
-    write_line_end();
+    write_line(basic_lines[i].bytes.data(), basic_lines[i].length);
     io_check(check_site::writer_statement);
   }
   write_fixed_lines(listing_trailer);

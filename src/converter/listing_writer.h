@@ -1,9 +1,36 @@
-// Writes the BASIC listing: header, statements with a pause block before statements 22,
-// 44, 66 and so on, trailer; every line ended by CR LF.
+// Writes the BASIC listing in the dialect of `options`: header, statements with a pause
+// block before every page after the first, trailer; every line ended by CR LF.
+//
+// qbasic, the described listing: no line numbers, VIEW PRINT 1 TO 25, a pause block
+// before statements 22, 44, 66 and so on, every byte of a statement as stored.
+//
+// gwbasic, for the line-numbered BASICs: every line numbered 10, 20, 30, ... and one
+// blank; VIEW PRINT 1 TO 24 (their text window ends at row 24); a pause block before
+// statements 22, 43, 64 and so on (pages of 21 lines, so that a page and its prompt fit
+// the 24 rows); a statement byte that would stop the interpreter loading the program
+// (CR or LF, which end the line; 0x1A, which ends the file) or cut its string (NUL) is
+// written as a blank. Every line is at most `longest_numbered_line` bytes before its
+// CR LF, and the listing is written in blocks of `numbered_listing_block` bytes.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/base/bounded_text.h"
 
 constexpr int page_step = 22;
+constexpr int numbered_page_step = 21;
+
+constexpr int first_line_number = 10;
+constexpr int line_number_step = 10;
+constexpr int highest_line_number = 65529;  // the largest line number the BASICs take
+constexpr int longest_numbered_line = 255;  // the longest line they read, before CR LF
+constexpr int numbered_listing_block = 512;
+
+// Lines of the numbered listing of `statements` statements: header, statements, pause
+// blocks and trailer.
+constexpr int32_t numbered_listing_lines(int32_t statements) {
+  const int32_t pauses = statements > 0 ? (statements - 1) / numbered_page_step : 0;
+  return 2 + statements + 4 * pauses + 4;
+}
 
 void write_listing(const name_text& listing_name);
