@@ -51,11 +51,12 @@ constexpr int line_number_digits = 5;  // 65520, the largest number a listing ca
 // Every numbered line, the longest statement after the longest number and its blank,
 // fits the interpreter's line; and the largest listing's last number is within range.
 using statement_bytes = std::remove_reference_t<decltype(basic_lines[1].bytes)>;
-static_assert(line_number_digits + 1 + std::tuple_size_v<statement_bytes> <= longest_numbered_line);
-static_assert(numbered_listing_lines(max_lines) * line_number_step <= highest_line_number);
+static_assert(line_number_digits + 1 <= line_number_room);
+static_assert(line_number_room + std::tuple_size_v<statement_bytes> <= listing_line_width);
+static_assert(numbered_listing_lines(max_statements) * line_number_step <= highest_line_number);
 static_assert(highest_line_number < 100000, "line numbers have at most five digits");
 
-using numbered_line = bounded_text<longest_numbered_line>;
+using numbered_line = bounded_text<listing_line_width>;
 
 int32_t next_line_number = first_line_number;
 

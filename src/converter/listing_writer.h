@@ -9,12 +9,13 @@
 // statements 22, 43, 64 and so on (pages of 21 lines, so that a page and its prompt fit
 // the 24 rows); a statement byte that would stop the interpreter loading the program
 // (CR or LF, which end the line; 0x1A, which ends the file) or cut its string (NUL) is
-// written as a blank. Every line is at most `longest_numbered_line` bytes before its
-// CR LF, and the listing is written in blocks of `numbered_listing_block` bytes.
+// written as a blank. Every line is at most `listing_line_width` bytes before its CR LF,
+// and the listing is written in blocks of `numbered_listing_block` bytes.
 #pragma once
 
 #include <cstdint>
 
+#include "converter/conversion_options.h"
 #include "platform/base/bounded_text.h"
 
 constexpr int page_step = 22;
@@ -23,11 +24,10 @@ constexpr int numbered_page_step = 21;
 constexpr int first_line_number = 10;
 constexpr int line_number_step = 10;
 constexpr int highest_line_number = 65529;  // the largest line number the BASICs take
-constexpr int longest_numbered_line = 255;  // the longest line they read, before CR LF
 constexpr int numbered_listing_block = 512;
 
-// Lines of the numbered listing of `statements` statements: header, statements, pause
-// blocks and trailer.
+// Lines of the numbered listing of `statements` statements at most: header, statements,
+// pause blocks (one at most every 21 statements) and trailer.
 constexpr int32_t numbered_listing_lines(int32_t statements) {
   const int32_t pauses = statements > 0 ? (statements - 1) / numbered_page_step : 0;
   return 2 + statements + 4 * pauses + 4;

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "basify_session.h"
+#include "command_line_run.h"
 #include "hangup_session.h"
 
 namespace fs = std::filesystem;
@@ -381,6 +382,47 @@ INSTANTIATE_TEST_SUITE_P(faults, full_disk,
                          [](const testing::TestParamInfo<full_disk_case>& info) {
                            return std::string(info.param.label);
                          });
+
+// From the command line a full disk is error 101 too, on one line of standard error;
+// the listing that was there stays byte for byte, and no temporary file is left.
+TEST(full_disk_command_line, keeps_the_old_listing_and_leaves_nothing_beside_it) {
+  temp_folder root;
+  private_tmpfs disk;
+  const fs::path full = root.path() / "full";
+  const std::string why = disk.mount_at(full, "size=4k,mode=0777");
+  if (!why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  write_bytes(full / "notes.bas", "the old listing\r\n");
+  write_bytes(root.path() / "notes.txt", numbered_lines(100, 60));
+  const command_line_result result = run_command_line(root.path(), {"notes.txt", "full/notes.bas"});
+  EXPECT_EQ(result.status, 101);
+  EXPECT_EQ(result.standard_error, "basify: full/notes.bas: disk full\n");
+  EXPECT_EQ(read_bytes(full / "notes.bas"), "the old listing\r\n");
+  std::vector<std::string> left;
+  for (const fs::directory_entry& entry : fs::directory_iterator(full)) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"notes.bas"});
+}
+
+// A read-only file system: error 150, and the old listing as it was.
+TEST(read_only_disk_command_line, keeps_the_old_listing) {
+  temp_folder root;
+  private_tmpfs disk;
+  const fs::path locked = root.path() / "locked";
+  const std::string why = disk.mount_at(locked, "size=64k,mode=0777");
+  if (!why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  write_bytes(locked / "old.bas", "kept\r\n");
+  disk.make_read_only();
+  write_bytes(root.path() / "notes.txt", "Hello\r\n");
+  const command_line_result result = run_command_line(root.path(), {"notes.txt", "locked/old.bas"});
+  EXPECT_EQ(result.status, 150);
+  EXPECT_EQ(result.standard_error, "basify: locked/old.bas: write-protected\n");
+  EXPECT_EQ(read_bytes(locked / "old.bas"), "kept\r\n");
+}
 
 using read_only_disk = basify_test;
 

@@ -140,7 +140,7 @@ TEST_F(numbered_listing, writes_the_bytes_that_stop_the_loading_as_blanks) {
   // A NUL and an LF inside a line come from the source; a CR or a 0x1A never does, so
   // they are stored by hand.
   convert("a\0b\nc\tt\x7f\x80\xff\x01\r\nx\r\n"s);
-  basic_lines[2] = line_text{};
+  basic_lines[2] = statement_text{};
   append_chars(basic_lines[2], "PRINT \"c\rr\x1az\"");
   const std::vector<std::string> lines = split_lines(write_stored());
   EXPECT_EQ(lines[2], "30 PRINT \"a b c\tt\x7f\x80\xff\x01\"");

@@ -3,12 +3,16 @@
 #include "platform/files/os_files.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/base/cp437.h"
@@ -63,6 +67,45 @@ bool folder_exists(const char* path) {
   return stat(folder.chars.data(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Names as the command line gave them, or typed at the prompts in code page 437.
+bool system_names = false;
+
+// The listing under way beside the file it replaces: the temporary's path and the path
+// that the rename gives it. A signal handler may remove the temporary at any time.
+std::array<char, PATH_MAX + 8> temporary_path{};
+std::array<char, PATH_MAX> replaced_path{};
+volatile sig_atomic_t temporary_exists = 0;
+
+void discard_temporary() {
+  if (temporary_exists != 0) {
+    temporary_exists = 0;
+    unlink(temporary_path.data());
+  }
+}
+
+// The file that the name stands for: the end of a chain of symbolic links, or the name
+// itself (no link, or one whose target is missing: then the link is replaced).
+bool resolve_replaced_path(const char* path) {
+  struct stat link_info {};
+  if (lstat(path, &link_info) == 0 && S_ISLNK(link_info.st_mode) &&
+      realpath(path, replaced_path.data()) != nullptr) {
+    return true;
+  }
+  const size_t length = std::strlen(path);
+  if (length >= replaced_path.size()) {
+    return false;
+  }
+  std::memcpy(replaced_path.data(), path, length + 1);
+  return true;
+}
+
+// What a new file gets from os_create: 0666 less the umask.
+mode_t new_file_mode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
 bool retry(int errno_value) {
   return errno_value == EINTR || errno_value == EAGAIN;
 }
@@ -114,12 +157,22 @@ int transfer(int handle, short events, os_operation operation, int& done, system
 
 }  // namespace
 
+void use_system_names() {
+  system_names = true;
+}
+
+bool os_names_folder(const name_text& name) {
+  const os_path path = path_of_name(name);
+  struct stat info {};
+  return stat(path.chars.data(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 os_path path_of_name(const name_text& name) {
   os_path path;
   size_t at = 0;
   for (int i = 0; i < name.length; ++i) {
     const uint8_t byte = name.bytes[i];
-    if (byte < 0x80) {
+    if (byte < 0x80 || system_names) {
       path.chars[at++] = static_cast<char>(byte);
     } else {
       const utf8_glyph& glyph = cp437_utf8(byte);
@@ -212,5 +265,49 @@ int os_close(int handle) {
   if (close(handle) != 0 && errno != EINTR) {
     return error_number(errno, os_operation::close, "");
   }
+  return 0;
+}
+
+int os_create_replacement(const name_text& name, int& handle) {
+  const os_path path = path_of_name(name);
+  struct stat info {};
+  const bool exists = stat(path.chars.data(), &info) == 0;
+  if (exists && !S_ISREG(info.st_mode)) {
+    return os_create(name, handle);  // a device or a FIFO in place; a folder fails there
+  }
+  if (!resolve_replaced_path(path.chars.data())) {
+    return error_path_not_found;
+  }
+  const int length = std::snprintf(temporary_path.data(), temporary_path.size(), "%s.XXXXXX",
+                                   replaced_path.data());
+  if (length < 0 || static_cast<size_t>(length) >= temporary_path.size()) {
+    return error_path_not_found;
+  }
+  before_file_wait();
+  handle = mkostemp(temporary_path.data(), O_CLOEXEC);
+  if (handle < 0) {
+    return error_number(errno, os_operation::create, replaced_path.data());
+  }
+  temporary_exists = 1;
+  runtime_on_abandon(discard_temporary);
+  // mkostemp makes the file 0600: it gets the mode of the file it replaces, and, where
+  // this process may give it, that file's owner and group too.
+  static_cast<void>(fchmod(handle, exists ? (info.st_mode & 07777) : new_file_mode()));
+  if (exists && (info.st_uid != geteuid() || info.st_gid != getegid())) {
+    static_cast<void>(fchown(handle, info.st_uid, info.st_gid));
+  }
+  return 0;
+}
+
+int os_commit_replacement() {
+  if (temporary_exists == 0) {
+    return 0;
+  }
+  if (rename(temporary_path.data(), replaced_path.data()) != 0) {
+    const int error = errno;
+    discard_temporary();
+    return error_number(error, os_operation::create, replaced_path.data());
+  }
+  temporary_exists = 0;
   return 0;
 }

@@ -49,6 +49,7 @@ void on_resize(int /*signal*/) {
 
 // A signal that ends the program: the terminal is put back from inside the handler.
 void on_fatal_signal(int signal) {
+  emergency_discard_output();
   emergency_restore_terminal(ending_cursor::below_contents);
   _exit(exit_fatal_signal + signal);
 }
@@ -56,6 +57,7 @@ void on_fatal_signal(int signal) {
 // A division by zero is the processor's doing, in the program's own code: the report
 // follows, written from the handler because the faulting instruction cannot resume.
 void on_division_by_zero(int /*signal*/) {
+  emergency_discard_output();
   emergency_restore_terminal(ending_cursor::at_cursor);
   const report_text report = format_report(error_division_by_zero, division_by_zero_place);
   write_standard_output(report.view());
@@ -101,6 +103,21 @@ void write_standard_output(std::string_view bytes) {
   for (const char& byte : bytes) {
     while (write(STDOUT_FILENO, &byte, 1) < 0 && errno == EINTR) {
     }
+  }
+}
+
+void write_standard_stream(standard_stream stream, std::string_view bytes) {
+  const int handle = stream == standard_stream::output ? STDOUT_FILENO : STDERR_FILENO;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(handle, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      return;  // nobody to tell: the status still says what happened
+    }
+    done += static_cast<size_t>(n);
   }
 }
 
