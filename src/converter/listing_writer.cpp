@@ -111,6 +111,14 @@ void write_fixed_lines(const std::array<fixed_line, count>& lines) {
   }
 }
 
+// A statement that an option's reader continued: it ends with ";" outside any string,
+// and its line of the screen goes on in the next statement. Without options a
+// statement may end with ";" only inside a string its cut left open.
+bool continues_its_line(const statement_text& statement) {
+  return reading_options_given() && statement.length > 0 &&
+         statement.bytes[statement.length - 1] == ';';
+}
+
 }  // namespace
 
 void write_listing(const name_text& listing_name) {
@@ -124,14 +132,20 @@ void write_listing(const name_text& listing_name) {
   write_fixed_lines(numbered() ? numbered_header : listing_header);
   const int16_t step = numbered() ? numbered_page_step : page_step;
   int16_t next_pause = page_step;
+  int16_t text_line = 1;  // the line of the text that the next statement starts or goes on
+  bool starts_line = true;
   const int16_t last = line_count;
   for (int16_t i = 1; i <= last; ++i) {
-    if (i == next_pause) {
+    if (starts_line && text_line == next_pause) {
       write_fixed_lines(pause_block);
       next_pause = static_cast<int16_t>(next_pause + step);
     }
     write_line(basic_lines[i].bytes.data(), basic_lines[i].length);
     io_check(check_site::writer_statement);
+    starts_line = !continues_its_line(basic_lines[i]);
+    if (starts_line) {
+      ++text_line;
+    }
   }
   write_fixed_lines(listing_trailer);
   close_text_file();

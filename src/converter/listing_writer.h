@@ -11,6 +11,10 @@
 // (CR or LF, which end the line; 0x1A, which ends the file) or cut its string (NUL) is
 // written as a blank. Every line is at most `listing_line_width` bytes before its CR LF,
 // and the listing is written in blocks of `numbered_listing_block` bytes.
+//
+// In both, a statement that an option's reader continued (it ends with ";") prints on
+// the same line of the screen as the one after it: the two count as one line of the page,
+// and no pause block comes between them.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,7 @@ class numbered_pages : public numbered_listing, public testing::WithParamInterfa
 TEST_P(numbered_pages, follow_pages_of_21) {
   std::string source;
   for (int i = 0; i < GetParam().statements; ++i) {
-    source += std::string(98, 'L') + "\r\n";  // the longest statement the tables hold
+    source += std::string(98, 'L') + "\r\n";  // cut to 100, as the described form cuts
   }
   const std::vector<std::string> lines = split_lines(convert(source));
   ASSERT_EQ(static_cast<int>(lines.size()) * 10, GetParam().last_number);
@@ -136,6 +137,26 @@ INSTANTIATE_TEST_SUITE_P(counts, numbered_pages,
                                                     2250, 2500, 2750, 3000, 3250, 3500},
                                                    3620}));
 
+// The largest listing the tables can give: 5000 statements of 249 characters. Its
+// numbers stay within 65529 and its longest lines are exactly 255 characters.
+TEST_F(numbered_listing, of_the_fullest_tables_stays_within_the_bounds) {
+  for (int i = 1; i <= max_statements; ++i) {
+    basic_lines[i] = statement_text{};
+    append_chars(basic_lines[i], "PRINT \"" + std::string(statement_width - 8, 'w') + "\"");
+  }
+  line_count = max_statements;
+  const std::vector<std::string> lines = split_lines(write_stored());
+  ASSERT_EQ(lines.size(), 5958U);
+  EXPECT_EQ(lines.back(), "59580 END");
+  size_t longest = 0;
+  for (const std::string& line : lines) {
+    longest = std::max(longest, line.size());
+  }
+  EXPECT_EQ(longest, 255U);
+  EXPECT_EQ(lines[5952].size(), 255U) << lines[5952].substr(0, 10);
+  line_count = 0;
+}
+
 TEST_F(numbered_listing, writes_the_bytes_that_stop_the_loading_as_blanks) {
   // A NUL and an LF inside a line come from the source; a CR or a 0x1A never does, so
   // they are stored by hand.
@@ -155,5 +176,44 @@ TEST_F(numbered_listing, leaves_the_default_listing_as_described) {
             "VIEW PRINT 1 TO 25\r\nCLS\r\nPRINT \"a\0b\nc\"\r\nPRINT\r\n"
             "PRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n"s);
 }
+
+}  // namespace
+
+namespace {
+
+// A line that --quotes continues over several statements is one line of the page: the
+// pause block comes before the line after it, in both dialects.
+class continued_line : public testing::TestWithParam<listing_dialect> {
+ protected:
+  void TearDown() override { options = conversion_options{}; }
+};
+
+TEST_P(continued_line, is_one_line_of_the_page) {
+  options.dialect = GetParam();
+  options.print_quotes = true;
+  temp_folder folder;
+  std::string source;
+  for (int i = 1; i <= 20; ++i) {
+    source += "s" + std::to_string(i) + "\r\n";
+  }
+  source += std::string(60, '"') + "\r\n" + "after\r\n";
+  folder.write("source.txt", source);
+  read_source_file(name_of(folder.file("source.txt")));
+  ASSERT_GT(line_count, 22) << "line 21 takes several statements";
+  write_listing(name_of(folder.file("listing.bas")));
+  const std::vector<std::string> lines = split_lines(folder.read("listing.bas"));
+  size_t prompt = 0;
+  while (prompt < lines.size() &&
+         !lines[prompt].ends_with("PRINT \"press any key to continue...")) {
+    ++prompt;
+  }
+  ASSERT_LT(prompt, lines.size());
+  EXPECT_TRUE(lines[prompt - 2].ends_with("CHR$(34);CHR$(34)")) << lines[prompt - 2];
+  EXPECT_TRUE(lines[prompt + 3].ends_with("PRINT \"after\"")) << lines[prompt + 3];
+  EXPECT_FALSE(lines[prompt + 4].ends_with("press any key to continue...")) << "one pause only";
+}
+
+INSTANTIATE_TEST_SUITE_P(dialects, continued_line,
+                         testing::Values(listing_dialect::qbasic, listing_dialect::gwbasic));
 
 }  // namespace
