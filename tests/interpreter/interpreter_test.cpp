@@ -3,15 +3,16 @@
 // of 21 lines and the end block, every pause waits for its key, and at each pause the
 // screen shows the whole page.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <string>
 #include <vector>
 
-#include "converter/conversion_options.h"
-#include "converter/listing_writer.h"
-#include "converter/source_reader.h"
+#include "child_process.h"
+#include "forked_child.h"
 #include "interpreter.h"
-#include "platform/base/bounded_text.h"
 #include "temp_folder.h"
 
 namespace {
@@ -22,21 +23,28 @@ const std::string page_prompt = "\r\npress any key to continue...\r\n";
 const std::string end_prompt = "\r\npress any key to end...\r\n";
 const std::string after_the_end = "Ok\xff\r\n";  // the interpreter's prompt once the program ended
 
-name_text name_of(const std::string& text) {
-  name_text name;
-  append_chars(name, text);
-  return name;
-}
+constexpr size_t page_lines = 21;  // the gwbasic pages
 
-// The gwbasic listing of `source`, converted with `with` as the options.
+// The gwbasic listing of `source`, written by basify's command line with `arguments`
+// before the names.
 std::string gwbasic_listing(const temp_folder& folder, const std::string& source,
-                            conversion_options with) {
+                            const std::vector<std::string>& arguments) {
   folder.write("source.txt", source);
-  with.dialect = listing_dialect::gwbasic;
-  options = with;
-  read_source_file(name_of(folder.file("source.txt")));
-  write_listing(name_of(folder.file("LISTING.BAS")));
-  options = conversion_options{};
+  std::vector<std::string> command = {BASIFY_PROGRAM, "--dialect=gwbasic"};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  command.push_back(folder.file("source.txt"));
+  command.push_back(folder.file("LISTING.BAS"));
+  std::vector<char*> argv;
+  for (std::string& argument : command) {
+    argv.push_back(argument.data());
+  }
+  argv.push_back(nullptr);
+  const pid_t pid = fork_child([&] {
+    execv(argv[0], argv.data());
+    child_fail(argv[0]);
+  });
+  const exit_result ended = wait_for_child(pid, std::chrono::seconds(60));
+  EXPECT_EQ(describe(ended), "exit status 0") << "basify --dialect=gwbasic";
   return folder.file("LISTING.BAS");
 }
 
@@ -47,7 +55,7 @@ std::string printed(const std::vector<std::string>& lines, int stop) {
   std::string out;
   int prompts = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0 && i % numbered_page_step == 0) {
+    if (i > 0 && i % page_lines == 0) {
       out += page_prompt;
       if (++prompts == stop) {
         return out;
@@ -60,15 +68,14 @@ std::string printed(const std::vector<std::string>& lines, int stop) {
 }
 
 int pauses_of(const std::vector<std::string>& lines) {
-  return lines.empty() ? 0 : static_cast<int>(lines.size() - 1) / numbered_page_step;
+  return lines.empty() ? 0 : static_cast<int>((lines.size() - 1) / page_lines);
 }
 
 struct text_case {
   const char* name;
   std::string source;
-  std::vector<std::string> lines;  // what the interpreter prints, line by line
-  conversion_options with;
-  bool needs_reader_options = false;  // the command line's reader options (issue 15)
+  std::vector<std::string> lines;      // what the interpreter prints, line by line
+  std::vector<std::string> arguments;  // basify's options beside --dialect=gwbasic
 };
 
 std::vector<std::string> numbered_lines(int count) {
@@ -120,12 +127,77 @@ text_case stand_in_case() {
           {}};
 }
 
+text_case quotes_case() {
+  return {"quotes_with_quotes_option",
+          "say \"hi\" now\r\n\"\"\r\n\"a whole line in quotes\"\r\n",
+          {"say \"hi\" now", "\"\"", "\"a whole line in quotes\""},
+          {"--quotes"}};
+}
+
+// Words of 1 to 12 letters, 2,000 characters in one line, broken at the last blank
+// within 78 characters (the blank goes), 26 pieces: a pause after the 21st.
+text_case wrap_case() {
+  std::string paragraph;
+  unsigned seed = 7;
+  while (paragraph.size() < 2000) {
+    seed = seed * 1103515245U + 12345U;
+    const size_t length = 1 + (seed >> 16) % 12;
+    for (size_t i = 0; i < length; ++i) {
+      paragraph += static_cast<char>('a' + (seed >> (i + 3)) % 26);
+    }
+    paragraph += ' ';
+  }
+  paragraph.resize(2000);
+  if (paragraph.back() == ' ') {
+    paragraph.back() = 'z';
+  }
+  std::vector<std::string> pieces;
+  std::string rest = paragraph;
+  while (rest.size() > 78) {
+    const size_t blank = rest.rfind(' ', 78);
+    if (blank == std::string::npos) {
+      pieces.push_back(rest.substr(0, 78));
+      rest.erase(0, 78);
+    } else {
+      pieces.push_back(rest.substr(0, blank));
+      rest.erase(0, blank + 1);
+    }
+  }
+  pieces.push_back(rest);
+  return {"paragraph_of_2000_with_wrap", paragraph + "\r\n", pieces, {"--wrap"}};
+}
+
+text_case lf_case() {
+  return {"lf_line_ends_with_lf",
+          "one\ntwo\r\nthree\rfour\n",
+          {"one", "two", "three", "four"},
+          {"--lf"}};
+}
+
+// é and ï have bytes of their own in code page 437; ã, the dash and the euro sign become
+// their nearest ASCII; the byte-order mark goes.
+text_case utf8_case() {
+  return {"utf8_with_utf8",
+          "\xef\xbb\xbf"
+          "caf\xc3\xa9 na\xc3\xafve\r\n\xc3\xa3 \xe2\x80\x94 \xe2\x82\xac\r\n",
+          {"caf\x82 na\x8bve", "a - EUR"},
+          {"--utf8"}};
+}
+
 const std::vector<text_case>& text_cases() {
   static const std::vector<text_case> cases = {
-      lines_case("one_line", 1),  lines_case("lines_21", 21),
-      lines_case("lines_22", 22), lines_case("lines_43", 43),
-      lines_case("lines_44", 44), lines_case("lines_300", 300),
-      eight_bit_case(),           stand_in_case(),
+      lines_case("one_line", 1),
+      lines_case("lines_21", 21),
+      lines_case("lines_22", 22),
+      lines_case("lines_43", 43),
+      lines_case("lines_44", 44),
+      lines_case("lines_300", 300),
+      eight_bit_case(),
+      stand_in_case(),
+      quotes_case(),
+      wrap_case(),
+      lf_case(),
+      utf8_case(),
   };
   return cases;
 }
@@ -136,10 +208,7 @@ class interpreter : public testing::TestWithParam<text_case> {
     if (interpreter_program().empty()) {
       GTEST_SKIP() << "no pcbasic here: scripts/deps.sh test installs python3-pcbasic";
     }
-    if (GetParam().needs_reader_options) {
-      GTEST_SKIP() << "needs the reader options of the command line (issue 15)";
-    }
-    listing = gwbasic_listing(folder, GetParam().source, GetParam().with);
+    listing = gwbasic_listing(folder, GetParam().source, GetParam().arguments);
   }
 
   temp_folder folder;
@@ -209,6 +278,7 @@ TEST(interpreter_screen, shows_each_whole_page_of_a_50_line_text_at_its_pause) {
     source += line + "\r\n";
   }
   const std::string listing = gwbasic_listing(folder, source, {});
+  ASSERT_FALSE(testing::Test::HasFailure());
   const std::string more = "press any key to continue...";
   const std::string end = "press any key to end...";
   // Rows 1 to 21 the page, 22 empty, 23 the prompt; on the last page the end of the page
