@@ -130,7 +130,7 @@ void write_listing(const name_text& listing_name) {
   io_check(check_site::writer_create);
   next_line_number = first_line_number;
   write_fixed_lines(numbered() ? numbered_header : listing_header);
-  const int16_t step = numbered() ? numbered_page_step : page_step;
+  const auto step = static_cast<int16_t>(numbered() ? numbered_page_step : page_step);
   int16_t next_pause = page_step;
   int16_t text_line = 1;  // the line of the text that the next statement starts or goes on
   bool starts_line = true;
