@@ -9,6 +9,7 @@
 
 #include "converter/conversion_options.h"
 #include "converter/line_tables.h"
+#include "converter/printed_width.h"
 #include "places/check_places.h"
 #include "platform/files/text_file.h"
 
@@ -46,6 +47,7 @@ constexpr std::array<fixed_line, 4> listing_trailer = {{
     {"END", check_site::writer_trailer_4},
 }};
 
+constexpr int screen_columns = 80;
 constexpr int line_number_digits = 5;  // 65520, the largest number a listing can need
 
 // Every numbered line, the longest statement after the longest number and its blank,
@@ -86,8 +88,9 @@ uint8_t loadable_byte(uint8_t byte) {
   return stops_loading ? static_cast<uint8_t>(' ') : byte;
 }
 
-// One line of the listing: the bytes as they are, or numbered with every byte loadable.
-void write_line(const uint8_t* bytes, size_t count) {
+// One line of the listing: the bytes as they are, or numbered with every byte loadable
+// and `ending` (a ";", or nothing) after them.
+void write_line(const uint8_t* bytes, size_t count, std::string_view ending = {}) {
   if (!numbered()) {
     write_text_bytes(bytes, count);
     write_line_end();
@@ -99,6 +102,7 @@ void write_line(const uint8_t* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     append_byte(line, loadable_byte(bytes[i]));
   }
+  append_chars(line, ending);
   write_text_bytes(line.bytes.data(), line.length);
   write_line_end();
 }
@@ -109,6 +113,27 @@ void write_fixed_lines(const std::array<fixed_line, count>& lines) {
     write_line(reinterpret_cast<const uint8_t*>(line.text.data()), line.text.size());
     io_check(line.site);
   }
+}
+
+// The characters printed so far on the text line in hand, or `width_unknown`.
+int printed_on_line = 0;
+
+// A line of the text that fills its last row to column 80 leaves the cursor of the
+// line-numbered BASICs on the next row already, and the line end of PRINT would leave
+// that row empty: the page would take a row more than it has. The statement that ends
+// such a line ends with ";" instead, in the numbered listing only; the reader's
+// statements leave room for it (249 characters with the ";").
+std::string_view statement_ending(const statement_text& statement, bool ends_line) {
+  const int width = printed_width(statement);
+  printed_on_line = (width == width_unknown || printed_on_line == width_unknown)
+                        ? width_unknown
+                        : printed_on_line + width;
+  const bool fills_its_rows =
+      printed_on_line > 0 && printed_on_line % screen_columns == 0 && ends_line;
+  if (ends_line) {
+    printed_on_line = 0;
+  }
+  return numbered() && fills_its_rows ? ";" : "";
 }
 
 // A statement that an option's reader continued: it ends with ";" outside any string,
@@ -129,6 +154,7 @@ void write_listing(const name_text& listing_name) {
   rewrite_text_file();
   io_check(check_site::writer_create);
   next_line_number = first_line_number;
+  printed_on_line = 0;
   write_fixed_lines(numbered() ? numbered_header : listing_header);
   const auto step = static_cast<int16_t>(numbered() ? numbered_page_step : page_step);
   int16_t next_pause = page_step;
@@ -140,9 +166,10 @@ void write_listing(const name_text& listing_name) {
       write_fixed_lines(pause_block);
       next_pause = static_cast<int16_t>(next_pause + step);
     }
-    write_line(basic_lines[i].bytes.data(), basic_lines[i].length);
-    io_check(check_site::writer_statement);
     starts_line = !continues_its_line(basic_lines[i]);
+    write_line(basic_lines[i].bytes.data(), basic_lines[i].length,
+               statement_ending(basic_lines[i], starts_line));
+    io_check(check_site::writer_statement);
     if (starts_line) {
       ++text_line;
     }

@@ -299,4 +299,42 @@ TEST(interpreter_screen, shows_each_whole_page_of_a_50_line_text_at_its_pause) {
   EXPECT_EQ(run.output, "screens: 3 shown\n") << run.errors;
 }
 
+// Lines of exactly 80 characters fill their rows: each takes one row, as a shorter one
+// does, and the page still fits.
+TEST(interpreter_screen, shows_each_whole_page_of_80_column_lines_at_its_pause) {
+  if (interpreter_program().empty()) {
+    GTEST_SKIP() << "no pcbasic here: scripts/deps.sh test installs python3-pcbasic";
+  }
+  std::vector<std::string> lines;
+  std::string source;
+  for (int i = 1; i <= 22; ++i) {
+    std::string line = "line " + std::to_string(i) + " ";
+    line.resize(80, static_cast<char>('a' + i));
+    lines.push_back(line);
+    source += line + "\r\n";
+  }
+  temp_folder folder;
+  const std::string listing = gwbasic_listing(folder, source, {});
+  ASSERT_FALSE(testing::Test::HasFailure());
+  const std::string more = "press any key to continue...";
+  const std::string end = "press any key to end...";
+  const auto page = [&](size_t first, size_t last) {
+    return std::vector<std::string>(lines.begin() + static_cast<long>(first - 1),
+                                    lines.begin() + static_cast<long>(last));
+  };
+  const std::vector<std::vector<std::string>> screens = {
+      screen_rows(joined({page(1, 21), {"", more}})),
+      screen_rows(joined({page(5, 21), {"", more, ""}, page(22, 22), {"", end}})),
+  };
+  std::string expected;
+  for (const std::vector<std::string>& screen : screens) {
+    for (const std::string& row : screen) {
+      expected += row + "\n";
+    }
+  }
+  folder.write("screens.txt", expected);
+  const interpreter_run run = run_screen_script(listing, folder.file("screens.txt"));
+  EXPECT_EQ(run.output, "screens: 2 shown\n") << run.errors;
+}
+
 }  // namespace

@@ -217,3 +217,66 @@ INSTANTIATE_TEST_SUITE_P(dialects, continued_line,
                          testing::Values(listing_dialect::qbasic, listing_dialect::gwbasic));
 
 }  // namespace
+
+namespace {
+
+// A line that prints exactly 80 characters (or 160, ...) fills its last row, and the
+// numbered listing ends its statement with ";" so that no empty row follows it.
+struct full_row_case {
+  const char* name;
+  std::string source;
+  conversion_options with;
+  std::vector<std::string> endings;  // the last bytes of each statement line, in order
+};
+
+class full_row : public testing::TestWithParam<full_row_case> {
+ protected:
+  void TearDown() override { options = conversion_options{}; }
+};
+
+TEST_P(full_row, ends_the_statement_with_a_semicolon_in_the_numbered_listing) {
+  temp_folder folder;
+  folder.write("source.txt", GetParam().source);
+  options = GetParam().with;
+  read_source_file(name_of(folder.file("source.txt")));
+  write_listing(name_of(folder.file("listing.bas")));
+  const std::vector<std::string> lines = split_lines(folder.read("listing.bas"));
+  std::vector<std::string> endings;
+  for (size_t i = 2; i + 4 < lines.size(); ++i) {
+    endings.push_back(lines[i].substr(lines[i].size() - 3));
+  }
+  EXPECT_EQ(endings, GetParam().endings);
+}
+
+conversion_options gwbasic_with(bool quotes, int wrap) {
+  conversion_options with;
+  with.dialect = listing_dialect::gwbasic;
+  with.print_quotes = quotes;
+  with.wrap_width = wrap;
+  return with;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    widths, full_row,
+    testing::Values(full_row_case{"lines_of_79_80_81",
+                                  std::string(79, 'a') + "\r\n" + std::string(80, 'b') + "\r\n" +
+                                      std::string(81, 'c') + "\r\n",
+                                  gwbasic_with(false, 0),
+                                  {"aa\"", "b\";", "cc\""}},
+                    full_row_case{
+                        "unnumbered_as_described", std::string(80, 'b') + "\r\n", {}, {"bb\""}},
+                    full_row_case{"quotes_printed_through_chr",
+                                  "\"" + std::string(78, 'q') + "\"\r\n",
+                                  gwbasic_with(true, 0),
+                                  {"4);"}},
+                    full_row_case{"a_quote_that_ends_the_string_early",
+                                  "say \"" + std::string(75, 'x') + "\r\n",
+                                  gwbasic_with(false, 0),
+                                  {"xx\""}},
+                    full_row_case{"pieces_of_80_from_wrap",
+                                  std::string(80, 'w') + " " + std::string(80, 'v') + " end\r\n",
+                                  gwbasic_with(false, 80),
+                                  {"w\";", "v\";", "nd\""}}),
+    [](const testing::TestParamInfo<full_row_case>& info) { return std::string(info.param.name); });
+
+}  // namespace
