@@ -88,17 +88,25 @@ uint8_t loadable_byte(uint8_t byte) {
   return stops_loading ? static_cast<uint8_t>(' ') : byte;
 }
 
-// One line of the listing: the bytes as they are, or numbered with every byte loadable
-// and `ending` (a ";", or nothing) after them.
+// The described listing keeps every byte of a statement; so does the unnumbered one with
+// a reading option, except the four that would break its line.
+bool keeps_every_byte() {
+  return !numbered() && !reading_options_given();
+}
+
+// One line of the listing: the bytes as they are, or (numbered, or with a reading option)
+// with every byte loadable and `ending` (a ";", or nothing) after them.
 void write_line(const uint8_t* bytes, size_t count, std::string_view ending = {}) {
-  if (!numbered()) {
+  if (keeps_every_byte()) {
     write_text_bytes(bytes, count);
     write_line_end();
     return;
   }
   numbered_line line;
-  append_line_number(line, next_line_number);
-  next_line_number += line_number_step;
+  if (numbered()) {
+    append_line_number(line, next_line_number);
+    next_line_number += line_number_step;
+  }
   for (size_t i = 0; i < count; ++i) {
     append_byte(line, loadable_byte(bytes[i]));
   }

@@ -2,15 +2,18 @@
 // block before every page after the first, trailer; every line ended by CR LF.
 //
 // qbasic, the described listing: no line numbers, VIEW PRINT 1 TO 25, a pause block
-// before statements 22, 44, 66 and so on, every byte of a statement as stored.
+// before statements 22, 44, 66 and so on, every byte of a statement as stored (with a
+// reading option, the four bytes below that would break a line are blanks here too).
 //
 // gwbasic, for the line-numbered BASICs: every line numbered 10, 20, 30, ... and one
 // blank; VIEW PRINT 1 TO 24 (their text window ends at row 24); a pause block before
 // statements 22, 43, 64 and so on (pages of 21 lines, so that a page and its prompt fit
 // the 24 rows); a statement byte that would stop the interpreter loading the program
 // (CR or LF, which end the line; 0x1A, which ends the file) or cut its string (NUL) is
-// written as a blank. Every line is at most `listing_line_width` bytes before its CR LF,
-// and the listing is written in blocks of `numbered_listing_block` bytes.
+// written as a blank. A line of the text that prints exactly 80, 160, ... characters
+// ends its statement with ";": its last row is full and the cursor already on the next.
+// Every line is at most `listing_line_width` bytes before its CR LF, and the listing is
+// written in blocks of `numbered_listing_block` bytes.
 //
 // In both, a statement that an option's reader continued (it ends with ";") prints on
 // the same line of the screen as the one after it: the two count as one line of the page,

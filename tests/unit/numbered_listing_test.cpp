@@ -168,6 +168,18 @@ TEST_F(numbered_listing, writes_the_bytes_that_stop_the_loading_as_blanks) {
   EXPECT_EQ(lines[3], "40 PRINT \"c r z\"");
 }
 
+// With a reading option every line of the listing is whole, in the unnumbered listing
+// too: the same four bytes become blanks there.
+TEST_F(numbered_listing, writes_the_same_blanks_unnumbered_with_a_reading_option) {
+  options = conversion_options{};
+  options.print_quotes = true;
+  folder.write("source.txt", "a\0b\nc\r\n"s);
+  read_source_file(name_of(folder.file("source.txt")));
+  EXPECT_EQ(write_stored(),
+            "VIEW PRINT 1 TO 25\r\nCLS\r\nPRINT \"a b c\"\r\nPRINT\r\n"
+            "PRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n");
+}
+
 TEST_F(numbered_listing, leaves_the_default_listing_as_described) {
   options = conversion_options{};
   folder.write("source.txt", "a\0b\nc\r\n"s);
