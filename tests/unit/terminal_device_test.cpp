@@ -48,7 +48,7 @@ void report_keys(int report_fd) {
   }
 }
 
-// What a paint sends with its cursor moves (CSI sequences, CR, BS) taken out: the glyphs
+// What a paint sends with its cursor moves (CSI sequences, CR, LF, BS) taken out: the glyphs
 // and the bells in the order they went out.
 std::string without_moves(const std::string& bytes) {
   std::string kept;
@@ -58,7 +58,7 @@ std::string without_moves(const std::string& bytes) {
       while (i < bytes.size() && (bytes[i] < 0x40 || bytes[i] > 0x7e)) {
         ++i;
       }
-    } else if (bytes[i] != '\r' && bytes[i] != '\b') {
+    } else if (bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != '\b') {
       kept += bytes[i];
     }
   }
