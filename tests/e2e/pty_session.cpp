@@ -36,7 +36,8 @@ std::vector<std::string> child_environment(const std::vector<std::string>& addit
   settings.insert(settings.end(), additions.begin(), additions.end());
   const auto set_here = [&settings](std::string_view entry) {
     const std::string_view name = entry.substr(0, entry.find('=') + 1);
-    return name == "COLUMNS=" || name == "LINES=" ||
+    // COLORFGBG tells of the terminal the tests run in, not of the emulator.
+    return name == "COLUMNS=" || name == "LINES=" || name == "COLORFGBG=" ||
            std::any_of(settings.begin(), settings.end(),
                        [name](const std::string& setting) { return setting.starts_with(name); });
   };

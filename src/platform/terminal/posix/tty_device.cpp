@@ -36,6 +36,7 @@
 namespace {
 
 constexpr long long paint_interval_ms = 20;  // a frame of a fast-moving screen
+constexpr long long answer_wait_ms = 100;    // the longest the first paint waits for answers
 
 // The bytes that the emergency restore writes, one for each place the cursor can be left
 // (the report that SIGFPE writes keeps it at the cursor), rebuilt before each paint goes
@@ -61,6 +62,9 @@ struct terminal_state {
   volatile sig_atomic_t emergency_current = 0;
   terminal_charset charset;      // the locale's 8-bit set, when it is one
   bool questions_asked = false;  // the background and attributes queries have gone out
+  bool attributes_in = false;    // DA1 has come, the last answer: nothing more is waited for
+  background_kind answered = background_kind::unknown;  // what OSC 11 told, if it came
+  int held_key = key_none;  // a key typed while the first paint waited for the answers
 };
 
 terminal_state terminal;
@@ -167,15 +171,38 @@ terminal_size query_size() {
   end_program(exit_terminal_lost);
 }
 
-// The terminal told its background: on a light one the screen is painted again in the
-// light palette (the cells whose colour changes, at the next paint); a dark one keeps the
-// terminal's own colours.
-void take_answer(int answer) {
-  const terminal_palette palette =
-      answer == answer_light_background ? terminal_palette::light : terminal_palette::dark;
+// The palette for what the terminal told: its answer to OSC 11; else COLORFGBG, which
+// rxvt and others set to "fg;bg" or "fg;default;bg" (the last field counts); else none.
+terminal_palette palette_told() {
+  if (terminal.answered != background_kind::unknown) {
+    return palette_for_background(terminal.answered);
+  }
+  const char* colorfgbg = std::getenv("COLORFGBG");
+  return palette_for_background(colorfgbg != nullptr ? background_from_colorfgbg(colorfgbg)
+                                                     : background_kind::unknown);
+}
+
+void use_palette(terminal_palette palette) {
   if (palette != terminal.painted.palette) {
     terminal_use_palette(terminal.painted, palette);
     terminal.paint_due = true;
+  }
+}
+
+// The terminal told its background, or its attributes (the last answer to come). Once
+// the screen is out, a background that arrives late repaints it in its palette.
+void take_answer(const terminal_answer& answer) {
+  if (answer.kind == answer_kind::attributes) {
+    terminal.attributes_in = true;
+    return;
+  }
+  const background_kind background = background_of(answer.background);
+  if (background == background_kind::unknown) {
+    return;
+  }
+  terminal.answered = background;
+  if (terminal.painted.started) {
+    use_palette(palette_told());
   }
 }
 
@@ -183,11 +210,12 @@ void take_answer(int answer) {
 // answers among them are taken out.
 int next_buffered_key() {
   while (terminal.input_next < terminal.input_end) {
-    const int key = key_decoder_feed(terminal.decoder, terminal.input[terminal.input_next++]);
-    if (is_answer(key)) {
-      take_answer(key);
-    } else if (key != key_none) {
-      return key;
+    const decoded_input in =
+        key_decoder_feed(terminal.decoder, terminal.input[terminal.input_next++]);
+    if (in.kind == decoded_kind::answer) {
+      take_answer(in.answer);
+    } else if (in.kind == decoded_kind::key) {
+      return in.key;
     }
   }
   return key_none;
@@ -217,7 +245,7 @@ void read_input() {
   terminal_lost();  // end of file, or EIO: the terminal hung up
 }
 
-void paint_now(bool ask = false);
+void paint_now();
 
 // A signal woke the wait: a resize repaints at once; the caller tests the break.
 void take_signals() {
@@ -241,9 +269,57 @@ void send_buffer() {
   clear_buffer(terminal.out);
 }
 
+// Waits for the answers to the questions, at most until `deadline_ms`: until DA1 (the
+// last) is in, a key is typed (held for the next wait for a key) or a signal wakes the
+// wait (left for that wait to take).
+void wait_for_answers(long long deadline_ms) {
+  while (!terminal.attributes_in && terminal.held_key == key_none && !terminal.lost) {
+    const int buffered = next_buffered_key();
+    if (buffered != key_none) {
+      terminal.held_key = buffered;
+      return;
+    }
+    const long long left = deadline_ms - now_ms();
+    if (left <= 0) {
+      return;
+    }
+    std::array<pollfd, 2> watched = {{{terminal.fd, POLLIN, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
+    const int ready = poll(watched.data(), watched.size(), static_cast<int>(left));
+    if (ready < 0 && errno != EINTR && errno != EAGAIN) {
+      return;
+    }
+    if (watched[1].revents != 0) {
+      return;  // the wait for a key takes the signal
+    }
+    if (ready <= 0) {
+      continue;  // the deadline ends the loop
+    }
+    if ((watched[0].revents & POLLIN) == 0) {
+      return;  // hung up: the wait for a key finds out
+    }
+    read_input();
+  }
+}
+
+// The colours are decided before the first screen goes out, so that a terminal that
+// answers never sees the screen in the wrong ones: the questions go out alone, and the
+// first paint waits for their answers (a key or `answer_wait_ms` cut the wait short).
+void decide_colours() {
+  terminal.questions_asked = true;
+  while (!terminal_paint_queries(terminal.out)) {
+    send_buffer();
+  }
+  send_buffer();
+  wait_for_answers(now_ms() + answer_wait_ms);
+  use_palette(palette_told());
+}
+
 // Adds every change since the last paint to the buffer, then the bells rung since, and
-// sends the buffer whenever it cannot take more.
+// sends the buffer whenever it cannot take more. The first paint decides the colours.
 void paint_into_buffer() {
+  if (!terminal.questions_asked) {
+    decide_colours();
+  }
   while (!terminal_paint(console, terminal.painted, terminal.out)) {
     send_buffer();
   }
@@ -252,20 +328,12 @@ void paint_into_buffer() {
   }
 }
 
-// Paints every change since the last paint, in one write with what the buffer held. The
-// first paint before a wait for a key (the first whole screen) carries the questions
-// about the terminal, whose answers arrive among the keys and are never waited for.
-void paint_now(bool ask) {
+// Paints every change since the last paint, in one write with what the buffer held.
+void paint_now() {
   if (take_pending_resize()) {
     terminal_forget(terminal.painted, query_size());
   }
   paint_into_buffer();
-  if (ask) {
-    while (!terminal_paint_queries(terminal.out)) {
-      send_buffer();
-    }
-    terminal.questions_asked = true;
-  }
   send_buffer();
   terminal.paint_due = false;
   terminal.last_paint_ms = now_ms();
@@ -307,8 +375,11 @@ void tty_flush() {
 }
 
 int tty_wait_key() {
-  if (!terminal.questions_asked) {
-    paint_now(true);
+  paint_if_due();
+  if (terminal.held_key != key_none) {
+    const int held = terminal.held_key;
+    terminal.held_key = key_none;
+    return held;
   }
   for (;;) {
     const int buffered = next_buffered_key();
@@ -347,6 +418,7 @@ void tty_discard_input() {
   }
   terminal.input_next = 0;
   terminal.input_end = 0;
+  terminal.held_key = key_none;
   key_decoder_reset(terminal.decoder);
 }
 
