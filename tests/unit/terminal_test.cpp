@@ -319,6 +319,34 @@ TEST(terminal_paint, a_run_of_blanks_is_erased_by_ech) {
   }
 }
 
+// ECH blanks in the SGR background in effect: the one the screen was taken over in (the
+// terminal's own, or black in the PC's colours), so its blanks look as ED's do.
+TEST(terminal_paint, ech_blanks_in_the_background_of_the_screen) {
+  for (const terminal_palette palette :
+       {terminal_palette::dark, terminal_palette::light, terminal_palette::pc}) {
+    console_reset();
+    set_text_colour(7);
+    write_text("Input filename: " + std::string(40, 'n'));
+    move_cursor(80, 1);
+    write_char(186);
+    move_cursor(57, 1);
+    painted_terminal t(80, 25);
+    terminal_use_palette(t.painted, palette);
+    t.show();
+    move_cursor(17, 1);
+    write_text(std::string(40, ' '));
+    move_cursor(17, 1);
+    EXPECT_EQ(t.show(), "\x1b[40D\x1b[40X");
+    const int background = palette == terminal_palette::pc ? 0 : -1;
+    for (int column = 1; column <= 80; ++column) {
+      EXPECT_EQ(t.screen.background_index(column, 1), background) << column;
+      EXPECT_EQ(t.screen.background_index(column, 2), background) << column;
+    }
+    EXPECT_EQ(t.screen.text(1, 1, 17), "Input filename:  ");
+    EXPECT_EQ(t.screen.text(80, 1, 1), "\u2551");
+  }
+}
+
 // The first screen sends each colour once, however its cells lie: the frame in the
 // terminal's own colour, the title rows' text in white, the prompt in light grey.
 TEST(terminal_paint, each_colour_goes_out_once_per_paint) {

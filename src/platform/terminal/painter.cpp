@@ -7,7 +7,8 @@
 // the hand-back's, below the contents). Every model byte goes out as its code page 437
 // glyph in the terminal's character set, never as a control code, and a paint ends with
 // ASCII in G0. ED, EL and ECH blank cells in the SGR background in effect, as a space
-// does: that is always the terminal's own, as no SGR the painter sends sets a background.
+// does: that is always the one the screen was taken over in (the terminal's own, or black
+// in the PC's colours), as no later SGR of a paint sets a background.
 #include "platform/terminal/painter.h"
 
 #include <algorithm>
