@@ -174,7 +174,8 @@ int finish_character(key_decoder& decoder, char32_t code_point) {
     return extended_key(scan_alt_unmapped);
   }
   const int byte = decoder.seven_bit ? cp437_none : cp437_from_unicode(code_point);
-  return byte == cp437_none || byte < ' ' ? key_refused : byte;
+  static_assert(cp437_none < ' ');
+  return byte < ' ' ? key_refused : byte;
 }
 
 // The lead byte of a UTF-8 character: 2 to 4 bytes; other bytes cannot start one.

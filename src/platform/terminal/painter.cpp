@@ -196,11 +196,11 @@ struct painter {
   const console_model& model;
   painted_screen& painted;
   paint_buffer& out;
-  int columns;  // the part of the model that the terminal shows
-  int rows;
-  int cursor_sgr;  // the SGR of the colour the cursor writes in
+  int columns = 0;  // the part of the model that the terminal shows
+  int rows = 0;
+  int cursor_sgr = 0;  // the SGR of the colour the cursor writes in
   paint_passes passes;
-  size_t pass;  // the pass in hand
+  size_t pass = 0;  // the pass in hand
 };
 
 console_cell model_cell(const painter& p, int column, int row) {
