@@ -9,7 +9,8 @@
 # even when one before it failed; the summary at the end names each failure and each
 # skipped test with its reason, and its last line adds everything up:
 #   tests: N passed, N failed, N skipped
-# where the fuzzing, the static checks and the package check count as one test each.
+# where the Release build, the fuzzing, the static checks and the package check count as
+# one test each.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/deps.sh" test || exit 1
@@ -100,6 +101,16 @@ run_check() {
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBASIFY_SANITIZE=OFF -DBASIFY_BENCH=ON
 run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBASIFY_SANITIZE=ON -DBASIFY_BENCH=OFF
+
+# Everything built once more as Release with warnings as errors, and not run: the
+# optimiser sees warnings (GCC 12's -Wrestrict) that the builds above do not.
+release_build() {
+  cmake -S "$here" -B "$here/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DBASIFY_WERROR=ON -DBASIFY_TESTS=ON -DBASIFY_E2E=ON -DBASIFY_BENCH=ON \
+    -DBASIFY_SANITIZE=OFF -DBASIFY_FUZZ=OFF >/dev/null &&
+    cmake --build "$here/build-release" -j "$jobs"
+}
+run_check release-build release_build
 
 # Each fuzz target runs for FUZZ_SECONDS (30 by default) and fails on any finding; the
 # static checks (clang-tidy, cppcheck, a conversion under valgrind) use the plain build

@@ -187,7 +187,15 @@ std::string terminal_screen::dump() const {
     while (!line.empty() && line.back() == ' ') {
       line.pop_back();
     }
-    out += (row < 10 ? " " : "") + std::to_string(row) + "|" + line + "\n";
+    // Appended piece by piece: GCC 12 at -O3 sees a false overlap (-Wrestrict) in
+    // `const char* + std::string&&`.
+    if (row < 10) {
+      out += ' ';
+    }
+    out += std::to_string(row);
+    out += '|';
+    out += line;
+    out += '\n';
   }
   const screen_position at = cursor();
   out += "cursor (" + std::to_string(at.column) + ", " + std::to_string(at.row) + ")\n";

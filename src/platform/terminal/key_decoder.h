@@ -24,7 +24,7 @@
 //   one-byte C1 forms on an 8-bit set) is taken out whole, whatever its length. It begins
 //   when its first byte comes within `escape_timeout_ms` of the letter (else the letter
 //   was Alt and it, and ESC and the letter is that key; an ESC or a control byte there
-//   makes no string either). It ends at ST (ESC \\, or 0x9C on an 8-bit set) or BEL; CAN
+//   makes no string either). It ends at ST (ESC \, or 0x9C on an 8-bit set) or BEL; CAN
 //   and SUB cancel it; an ESC that does not begin ST ends it and begins a key; any other
 //   control byte (a typed Enter, Backspace) ends it and is its own key; and a string that
 //   stalls, no byte for `string_timeout_ms`, is over, so that keys typed later are keys.
@@ -38,7 +38,6 @@
 #include <cstdint>
 
 #include "platform/console/keys.h"
-
 #include "platform/terminal/terminal_answer.h"
 #include "platform/terminal/terminal_charset.h"
 

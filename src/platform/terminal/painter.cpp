@@ -85,7 +85,7 @@ constexpr int16_t indexed(int n) {
 // from the 256-colour cube and grey ramp, whose values are fixed: each hue a shade with a
 // contrast of at least 4.5:1 against white, the dim colours deep and the bright ones more
 // vivid. Grey turns round: 15 (white) is black, the strongest; 7 (light grey) dark grey;
-// 8 (dark grey) a slate grey, the weakest. A multiplexer on a 16-colour terminal (GNU
+// 8 (dark grey) a slate grey, weaker than 7. A multiplexer on a 16-colour terminal (GNU
 // screen) folds each of these to one of the 16 by which of its components are strong:
 // the greys up to 237 fold to black and 238-255 to bright black (#7f7f7f, 4.0:1 on
 // white), so 7 is 237 and 8 the slate 60, which folds to blue; 12 is 125, which folds to
@@ -166,7 +166,8 @@ int16_t shown_sgr(const painted_screen& painted, console_cell cell) {
              : static_cast<int16_t>(terminal_sgr(cell.colour, painted.palette));
 }
 
-// A blank shows only the background, which is never set, so its colour is invisible.
+// A blank shows only the background, which is the same under every cell (the terminal's
+// own, or black in the PC's colours), so its colour is invisible.
 bool looks_same(const painted_screen& painted, console_cell cell, painted_cell shown) {
   const bool cell_blank = cp437_is_blank(cell.glyph);
   const bool shown_blank = cp437_is_blank(shown.glyph);

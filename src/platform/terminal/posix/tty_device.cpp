@@ -273,10 +273,13 @@ void send_buffer() {
 // last) is in, a key is typed (held for the next wait for a key) or a signal wakes the
 // wait (left for that wait to take).
 void wait_for_answers(long long deadline_ms) {
-  while (!terminal.attributes_in && terminal.held_key == key_none && !terminal.lost) {
+  for (;;) {
     const int buffered = next_buffered_key();
     if (buffered != key_none) {
       terminal.held_key = buffered;
+      return;
+    }
+    if (terminal.attributes_in || terminal.lost) {
       return;
     }
     const long long left = deadline_ms - now_ms();
