@@ -271,6 +271,12 @@ TEST(eight_bit_keys, are_decoded_in_the_terminals_set) {
                     "Gi=1\x1b\\z"},
                    0, latin1),
             (std::vector<int>{up, dark, 'z'}));
+  // An ESC just before one of them is the Esc key.
+  EXPECT_EQ(decode({"\x1b\x9b"
+                    "A\x1b\x90"
+                    "1$r\x9cz"},
+                   0, latin1),
+            (std::vector<int>{key_escape, up, key_escape, 'z'}));
 }
 
 // A UTF-8 terminal's é in a C locale is one refusal; so is a Latin-1 terminal's when the

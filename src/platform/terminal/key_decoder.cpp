@@ -220,14 +220,15 @@ uint8_t c1_introducer(uint8_t byte) {
 int feed_high_byte(key_decoder& decoder, uint8_t byte) {
   const uint8_t introducer = c1_introducer(byte);
   if (introducer == '[') {
+    const bool was_alt = decoder.alt;  // an ESC before it was the Esc key
     start_sequence(decoder, introducer);
     decoder.alt = false;
-    return key_none;
+    return was_alt ? key_escape : key_none;
   }
   if (introducer != 0) {
-    start_string(decoder, introducer);
+    const int key = start_string(decoder, introducer);
     decoder.state = key_decoder_state::string;  // one byte: no Alt and a letter to tell apart
-    return key_none;
+    return key;
   }
   const int code = (*decoder.high_byte_keys)[byte - 0x80U];
   const bool alt = decoder.alt;
