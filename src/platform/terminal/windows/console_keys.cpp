@@ -64,7 +64,8 @@ int character_key(const console_key_event& event) {
   // No glyph in the code page (a low surrogate among them), or a picture of a control
   // code: refused, and the console rings the bell.
   const int byte = cp437_from_unicode(event.character);
-  return byte == cp437_none || byte < 0x20 ? key_refused : byte;
+  static_assert(cp437_none < 0x20);
+  return byte < 0x20 ? key_refused : byte;
 }
 
 // A key without a character: Esc, a function, cursor or editing key, or a modifier.
