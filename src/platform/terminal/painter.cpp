@@ -479,10 +479,13 @@ int erase_run(painter& p, int column, int row) {
       last = at;
     }
   }
+  if (last == 0) {
+    return 0;
+  }
   const int cells = last - column + 1;
   move_text erase;
   put_csi(erase, cells, sequence::erase_characters);
-  if (last == 0 || 2 * static_cast<int>(erase.length) >= cells) {
+  if (2 * static_cast<int>(erase.length) >= cells) {
     return 0;
   }
   move_to(p, column, row);
