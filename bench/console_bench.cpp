@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "converter/dialogue.h"
 #include "platform/base/cp437.h"
@@ -32,12 +33,15 @@ struct bench_device_state {
   bool due = false;  // paced: the model changed since the last paint
   long shows = 0;
   long bytes = 0;
-  std::array<int, 8> script{};
+  std::array<int, 64> script{};
   int script_length = 0;
   int script_next = 0;
-  std::array<long, 8> bytes_before_key{};  // paced: the paint before each key wait
-  console_model at_first_key;              // the model when the first key is waited for
+  std::array<long, 64> bytes_before_key{};  // paced: the paint before each key wait
+  console_model at_first_key;               // the model when the first key is waited for
 };
+
+// The model at each key wait of the dialogue's later paints, for their bounds.
+std::array<console_model, 64> model_at_key;
 
 bench_device_state bench;
 
@@ -71,6 +75,7 @@ int bench_wait_key() {
   if (bench.script_next == 0) {
     bench.at_first_key = console;
   }
+  model_at_key[static_cast<size_t>(bench.script_next)] = console;
   return bench.script[static_cast<size_t>(bench.script_next++)];
 }
 
@@ -110,11 +115,17 @@ int horizontal_length(int from, int to) {
   return csi_move_length(-left);
 }
 
+// Up by CUU; down by line feeds or CUD, whichever is shorter.
+int vertical_length(int from_row, int to_row) {
+  const int down = to_row - from_row;
+  return down > 0 ? std::min(down, csi_move_length(down)) : csi_move_length(-down);
+}
+
 int move_length(int from_column, int from_row, int to_column, int to_row) {
   if (from_column == 0) {
     return absolute_length(to_column, to_row);
   }
-  const int vertical = csi_move_length(std::abs(to_row - from_row));
+  const int vertical = vertical_length(from_row, to_row);
   int best = std::min(absolute_length(to_column, to_row),
                       vertical + horizontal_length(from_column, to_column));
   best = std::min(best, vertical + 1 + csi_move_length(to_column - 1));
@@ -132,14 +143,11 @@ int sgr_length(int sgr) {
   return sgr >= sgr_indexed ? 8 + digits(sgr - sgr_indexed) : 5;  // ESC [ 38;5;N m, ESC [ NN m
 }
 
-// A glyph that shows the same with DEC line drawing or ASCII in G0.
-bool in_either_set(const charset_glyph& glyph) {
-  return !glyph.line_drawing && glyph.length == 1 && glyph.bytes[0] >= 0x20 &&
-         glyph.bytes[0] < 0x5F;
-}
-
 // What a bound counts: the cells to paint, on which terminal, from where.
 struct bound_case {
+  // A later paint: the cells that differ from this screen; blanks among them are runs
+  // blanked by the cheaper of spaces and ECH (CSI n X). Null: the erased screen.
+  const console_model* before = nullptr;
   const terminal_charset* charset = nullptr;
   terminal_palette palette = terminal_palette::dark;
   bool erase = true;  // an unknown screen: ESC [ 2 J first, then the cells that are not blank
@@ -148,7 +156,14 @@ struct bound_case {
   bool colour_changes_only = false;
 };
 
-bool counted(const bound_case& c, console_cell cell) {
+bool counted(const bound_case& c, console_cell cell, int column = 0, int row = 0) {
+  if (c.before != nullptr) {
+    const console_cell was = c.before->cells[row - 1][column - 1];
+    if (cp437_is_blank(cell.glyph) || cp437_is_blank(was.glyph)) {
+      return cp437_is_blank(cell.glyph) != cp437_is_blank(was.glyph);
+    }
+    return cell.glyph != was.glyph || cell.colour != was.colour;
+  }
   if (cp437_is_blank(cell.glyph)) {
     return false;
   }
@@ -156,8 +171,9 @@ bool counted(const bound_case& c, console_cell cell) {
                                        terminal_sgr(cell.colour, terminal_palette::light);
 }
 
-// Each counted cell's glyph, the switches of G0 between DEC line drawing and ASCII in row
-// order, one SGR for each colour in use, and the cheapest moves between runs of cells.
+// Each counted cell's glyph, one switch of G0 to DEC line drawing and one back when any
+// glyph is drawn there, one SGR for each colour in use, and the cheapest moves between
+// runs of cells.
 long fewest_bytes(const console_model& model, const bound_case& c = {}) {
   const terminal_charset& set = c.charset != nullptr ? *c.charset : utf8_charset();
   long bytes = c.erase ? 4 : 0;  // ESC [ 2 J
@@ -167,27 +183,46 @@ long fewest_bytes(const console_model& model, const bound_case& c = {}) {
   std::array<bool, 512> colour_used{};
   bool line_drawing = false;
   // Where the cursor stands after the last run; 0 before any on an unknown screen.
-  int end_column = c.erase ? 0 : model.column;
-  int end_row = c.erase ? 0 : model.row;
+  const console_model& start = c.before != nullptr ? *c.before : model;
+  int end_column = c.erase ? 0 : start.column;
+  int end_row = c.erase ? 0 : start.row;
   for (int row = 1; row <= screen_rows; ++row) {
     for (int column = 1; column <= screen_columns; ++column) {
       const console_cell cell = model.cells[row - 1][column - 1];
-      if (!counted(c, cell)) {
+      if (!counted(c, cell, column, row)) {
         continue;
       }
       if (end_column != column || end_row != row) {
         bytes += move_length(end_column, end_row, column, row);
       }
-      const charset_glyph& glyph = set.glyphs[cell.glyph];
-      if (glyph.line_drawing != line_drawing && !in_either_set(glyph)) {
-        bytes += 3;  // ESC ( 0 or ESC ( B
-        line_drawing = glyph.line_drawing;
+      if (cp437_is_blank(cell.glyph)) {
+        // A run of blank cells up to the last that must be blanked: spaces, or ECH, which
+        // leaves the cursor at the run's start.
+        int last = column;
+        for (int at = column;
+             at <= screen_columns && cp437_is_blank(model.cells[row - 1][at - 1].glyph); ++at) {
+          if (counted(c, model.cells[row - 1][at - 1], at, row)) {
+            last = at;
+          }
+        }
+        const int run = last - column + 1;
+        const bool erase = csi_move_length(run) < run;
+        bytes += erase ? csi_move_length(run) : run;  // CSI n X, or spaces
+        end_column = erase ? column : std::min(last + 1, screen_columns);
+        end_row = row;
+        column = last;
+        continue;
       }
+      const charset_glyph& glyph = set.glyphs[cell.glyph];
+      line_drawing = line_drawing || glyph.line_drawing;
       bytes += glyph.length;
       colour_used[static_cast<size_t>(terminal_sgr(cell.colour, c.palette))] = true;
       end_column = std::min(column + 1, screen_columns);
       end_row = row;
     }
+  }
+  if (line_drawing) {
+    bytes += 6;  // ESC ( 0 into line drawing once, ESC ( B back to ASCII at the end
   }
   for (int sgr = 0; sgr < static_cast<int>(colour_used.size()); ++sgr) {
     if (colour_used[static_cast<size_t>(sgr)]) {
@@ -231,6 +266,50 @@ long first_screen_bytes(const terminal_charset& set,
   name_text listing;
   ask_file_names(source, listing);
   return bench.bytes_before_key[0];
+}
+
+// A paint of the dialogue after its first screen, against the fewest bytes for the cells
+// it changes: the model at the key wait before it and at the one it comes before.
+void print_later_paint(const char* label, int key) {
+  bound_case later;
+  later.erase = false;
+  later.before = &model_at_key[static_cast<size_t>(key - 1)];
+  const console_model& after = model_at_key[static_cast<size_t>(key)];
+  const long bytes = bench.bytes_before_key[static_cast<size_t>(key)];
+  const long fewest = fewest_bytes(after, later);
+  std::printf("%-40s%ld bytes, fewest %ld (%.2f x)\n", label, bytes, fewest,
+              static_cast<double>(bytes) / static_cast<double>(fewest));
+}
+
+// Typing a name of 40 characters and erasing it with Esc, then a name and Enter at both
+// prompts, y at the question and the prompt area blanked for the next cycle.
+void later_paints() {
+  console_reset();
+  bench = bench_device_state{};
+  terminal_forget(bench.painted, {});
+  bench.paint_each_operation = false;
+  constexpr std::string_view typed = "name.txt\rout.bas\ry\r\r";
+  int length = 0;
+  for (; length < 40; ++length) {
+    bench.script[static_cast<size_t>(length)] = 'n';
+  }
+  bench.script[static_cast<size_t>(length++)] = key_escape;
+  const int after_escape = length;
+  for (const char c : typed) {
+    bench.script[static_cast<size_t>(length++)] = c == '\r' ? key_enter : c;
+  }
+  bench.script_length = length;
+  show_title_screen();
+  name_text source;
+  name_text listing;
+  ask_file_names(source, listing);
+  move_cursor(7, 12);
+  write_text("Do you want to convert another text file? ");
+  read_key();
+  const int next_cycle = bench.script_next;
+  ask_file_names(source, listing);
+  print_later_paint("Esc erasing a 40-character name:", after_escape);
+  print_later_paint("the prompt area blanked, next cycle:", next_cycle);
 }
 
 long peak_rss_kib() {
@@ -295,6 +374,10 @@ int main() {
   std::printf("echoed key 0x82 (e acute):              %ld bytes\n", bench.bytes_before_key[2]);
   std::printf("echoed key 0xC9 (box corner):           %ld bytes\n", bench.bytes_before_key[3]);
   const long utf8_first_screen = bench.bytes_before_key[0];
+  bound_case first_screen;
+  const long first_fewest = fewest_bytes(bench.at_first_key, first_screen);
+  std::printf("first screen, fewest bytes (bound):     %ld bytes (%.3f x)\n", first_fewest,
+              static_cast<double>(utf8_first_screen) / static_cast<double>(first_fewest));
   terminal_charset latin1_storage;
   const terminal_charset& latin1 = codeset_charset("ISO-8859-1", false, latin1_storage);
   const std::pair<const char*, const terminal_charset*> sets[] = {
@@ -338,6 +421,7 @@ int main() {
       "changes), fewest %ld (+%.1f%%)\n",
       repaint.length, counted_cells(shown, changes), fewest_repaint,
       percent_over(static_cast<long>(repaint.length), fewest_repaint));
+  later_paints();
   std::printf("full repaint of the title screen:       %.2f us\n", repaint_us);
   std::printf("peak resident set:                      %ld KiB\n", peak_rss_kib());
   return 0;

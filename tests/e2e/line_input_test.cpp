@@ -1,6 +1,8 @@
 // Typing a name on a real terminal: the keys as terminals send them, the editing keys,
 // the echo, characters beyond ASCII.
+#include <clocale>
 #include <string>
+#include <vector>
 
 #include "basify_session.h"
 
@@ -59,8 +61,30 @@ INSTANTIATE_TEST_SUITE_P(
                     typing_case{"other_control_keys", "a\x1a\x02\x1c\tb\x05.txt"},
                     typing_case{"character_outside_cp437",
                                 "a\xe2\x82\xac"
-                                "b.txt"}),
+                                "b.txt"},
+                    // What a terminal sends unasked, in the middle of the name.
+                    typing_case{"unasked_control_strings",
+                                "a\x1bP1$r0m\x1b\\\x1b]52;c;"s + std::string(300, 'Q') +
+                                    "\a\x1b_Gi=1;OK\x1b\\\x1b^pm\x1b\\\x1bXsos\x1b\\b.txt"},
+                    typing_case{
+                        "unasked_mouse_reports",
+                        "a\x1b[M !!\x1b[M#!!\x1b[<0;10;20M\x1b[<0;10;20m\x1b[32;10;20Mb.txt"}),
     [](const testing::TestParamInfo<typing_case>& info) { return std::string(info.param.label); });
+
+// Enter as CR LF (telnet, a serial terminal, pasted DOS lines) is one Enter: both names
+// typed in one go with CR LF after each reach their prompts.
+TEST_F(line_input, cr_lf_is_one_enter) {
+  put_file("ab.txt", "Hello\r\n");
+  start();
+  ASSERT_TRUE(at_source_prompt());
+  session().send("ab.txt\r\nout.bas\r\n");
+  ASSERT_TRUE(at_question());
+  EXPECT_TRUE(shows(36, 9, "ab.txt "));
+  EXPECT_TRUE(shows(38, 10, "out.bas "));
+  EXPECT_EQ(file("out.bas"), hello_listing);
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
 
 // A lone Esc is a key of its own once no further byte follows: it erases the whole input.
 TEST_F(line_input, escape_alone_erases_everything_typed) {
@@ -132,6 +156,56 @@ TEST_F(line_input, the_house_is_character_127) {
   session().send(house);
   EXPECT_TRUE(ended_with(0));
 }
+
+struct refused_case {
+  const char* label;
+  const char* locale;  // LC_ALL for basify
+  bool utf8;           // the terminal's bytes are UTF-8
+  std::string keys;    // the name as typed, a character that cannot be taken in it
+  std::string name;    // the name basify takes, and its echo
+};
+
+void PrintTo(const refused_case& c, std::ostream* out) {
+  *out << c.label;
+}
+
+class refused_key : public basify_test, public testing::WithParamInterface<refused_case> {};
+
+// A character that cannot be taken rings the bell once and is left out: the echo and the
+// name are as if it had not been typed, and the file of that name is converted.
+TEST_P(refused_key, rings_the_bell_once_and_leaves_the_name_unchanged) {
+  const refused_case& c = GetParam();
+  if (std::setlocale(LC_CTYPE, c.locale) == nullptr) {
+    GTEST_SKIP() << "the locale " << c.locale << " is not installed (scripts/locales.sh makes it)";
+  }
+  std::setlocale(LC_CTYPE, "C");
+  put_file(c.name, "Hello\r\n");
+  session_options options;
+  options.environment = {std::string("LC_ALL=") + c.locale};
+  options.utf8 = c.utf8;
+  start(options);
+  ASSERT_TRUE(answer_names(c.keys, "out.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_TRUE(shows(36, 9, c.name + " "));
+  EXPECT_EQ(screen().bells(), 1);
+  EXPECT_EQ(file("out.bas"), hello_listing);
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    locales, refused_key,
+    testing::Values(
+        // a with tilde has no glyph in the code page.
+        refused_case{"utf8_sao", "C.UTF-8", true, "S\xc3\xa3o.txt", "So.txt"},
+        // A UTF-8 terminal's e acute under the C locale: one character, one bell.
+        refused_case{"c_locale_cafe", "C", false, "caf\xc3\xa9.txt", "caf.txt"},
+        // The currency sign of ISO-8859-1 has no glyph in the code page.
+        refused_case{"iso_8859_1_currency_sign", "en_US.ISO-8859-1", false,
+                     "a\xa4"
+                     "b.txt",
+                     "ab.txt"}),
+    [](const testing::TestParamInfo<refused_case>& info) { return std::string(info.param.label); });
 
 // At most 126 characters are taken; the echo of the rest never shows.
 TEST_F(line_input, takes_at_most_126_characters) {

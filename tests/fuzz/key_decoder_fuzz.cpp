@@ -1,6 +1,7 @@
 // Any bytes from a terminal: the key decoder must not crash, must hand out only real keys,
 // and must give the same keys however the bytes are split into reads, as long as no pause
-// between two reads lasts as long as the Esc timeout it is waiting out. So a complete
+// between two reads lasts as long as the timeout it is waiting out (the Esc timeout, or a
+// stalled control string's). So a complete
 // sequence never loses a key or gains one from the way it arrived.
 //
 // Each input is fed whole, then along a few split plans drawn from the input itself.
@@ -27,9 +28,16 @@ constexpr int longest_idle_pause_ms = 1000;
   std::abort();
 }
 
-// A character code 0-255, or 0 and a scan code (256-511).
+// A character code 0-255, or 0 and a scan code (256-511), or a refused key.
 bool is_real_key(int key) {
-  return key >= 0 && key < 2 * key_extended;
+  return (key >= 0 && key < 2 * key_extended) || key == key_refused;
+}
+
+// The waits whose end may complete no key: a CR's wait for its LF, a mouse report and a
+// control string cut short.
+bool may_end_without_a_key(const key_decoder& decoder) {
+  return decoder.state == key_decoder_state::ground || decoder.state == key_decoder_state::mouse ||
+         decoder.state == key_decoder_state::string;
 }
 
 // An answer, kept beside the keys as a negative number that tells its kind and what it
@@ -94,15 +102,18 @@ void keep(std::vector<int>& keys, const decoded_input& in, size_t at) {
   }
 }
 
-// After the last byte: what the Esc timeout completes.
+// After the last byte: what the Esc timeout, or a stalled string's, completes.
 void finish(key_decoder& decoder, std::vector<int>& keys, size_t at) {
   const int wait = key_decoder_wait_ms(decoder);
-  if (wait > escape_timeout_ms) {
-    fail("waits longer than the Esc timeout", at, wait);
+  const int longest =
+      decoder.state == key_decoder_state::string ? string_timeout_ms : escape_timeout_ms;
+  if (wait > longest) {
+    fail("waits longer than its timeout", at, wait);
   }
   if (wait >= 0) {
+    const bool keyless = may_end_without_a_key(decoder);
     const int key = key_decoder_timeout(decoder, wait);
-    if (key == key_none) {
+    if (key == key_none && !keyless) {
       fail("the full wait completed no key", at, wait);
     }
     keep_key(keys, key, at);

@@ -103,7 +103,7 @@ std::deque<int> device_keys;
 int shows = 0;
 int discards = 0;
 bool report_to_stderr = false;
-constexpr int break_then_key = -2;  // in a script: Ctrl-Break arrives, then the next key
+constexpr int break_then_key = -100;  // in a script: Ctrl-Break arrives, then the next key
 
 void fake_show() {
   ++shows;
@@ -446,6 +446,29 @@ TEST_F(console_operations, each_operation_shows_once) {
   shows = 0;
   move_cursor(0, 3);
   EXPECT_EQ(shows, 0) << "a move off the screen";
+}
+
+// A key that cannot be taken rings the bell once, shown before the next key is waited
+// for, and adds nothing: the name stays as it was; read_key waits on for a key it can
+// return.
+TEST_F(console_operations, a_refused_key_rings_the_bell_once_and_is_not_taken) {
+  clear_screen();
+  move_cursor(1, 5);
+  const int beeps = console.beeps;
+  EXPECT_EQ(read_line_from({'S', key_refused, 'o', key_refused, key_refused}), "So");
+  EXPECT_EQ(console.beeps - beeps, 3);
+  EXPECT_EQ(raw_row(5), "So");
+  queue_keys({key_refused, 'y'});
+  EXPECT_EQ(read_key(), 'y');
+  EXPECT_EQ(console.beeps - beeps, 4);
+
+  console_attach(&fake_device);
+  device_keys = {'a', key_refused, key_enter};
+  shows = 0;
+  name_text line;
+  read_line(line);
+  EXPECT_EQ(text_view(line), "a");
+  EXPECT_EQ(shows, 3);  // the echo of a, the bell, the Enter
 }
 
 TEST_F(console_operations, line_input_shows_every_key) {

@@ -83,22 +83,41 @@ using namespace std::string_view_literals;
 
 const key_case plain_cases[] = {
     {"ascii", "aZ9 ~", {'a', 'Z', '9', ' ', '~'}},
-    {"cr_and_lf_are_enter", "\r\n", {key_enter, key_enter}},
+    // An LF or a NUL right after a CR is part of that Enter; every other CR or LF is one.
+    {"cr_lf_is_one_enter", "a\r\nb", {'a', key_enter, 'b'}},
+    {"cr_nul_is_one_enter", "\r\0"sv, {key_enter}},
+    {"cr_and_lf_alone_are_enter",
+     "\r\ra\nb\n",
+     {key_enter, key_enter, 'a', key_enter, 'b', key_enter}},
+    {"lf_cr_is_two_enters", "\n\r", {key_enter, key_enter}},
+    {"only_the_first_lf_belongs_to_the_cr", "\r\n\n\r\n", {key_enter, key_enter, key_enter}},
+    {"pasted_dos_lines", "one\r\ntwo\r\n", {'o', 'n', 'e', key_enter, 't', 'w', 'o', key_enter}},
     {"del_and_bs_are_backspace", "\x7f\b", {key_backspace, key_backspace}},
     {"control_keys", "\x01\x04\x06\x13\x1a\x03\t", {1, 4, 6, 19, 26, 3, 9}},
     {"nul_is_ctrl_at", "\0"sv, {extended_key(3)}},
     {"utf8_latin", "\xc3\xa9\xc3\x87", {130, 128}},
     {"utf8_box_drawing", "\xe2\x95\x94\xe2\x96\x91", {201, 176}},
     {"utf8_no_break_space", "\xc2\xa0", {255}},
-    {"utf8_outside_the_code_page", "\xe2\x82\xac\xf0\x9f\x98\x80x", {'x'}},
-    {"utf8_picture_of_a_control_code", "\xe2\x98\xba\xe2\x99\xaax", {'x'}},
+    // A character that cannot be taken is refused once, however many bytes it has.
+    {"utf8_outside_the_code_page",
+     "\xe2\x82\xac\xf0\x9f\x98\x80x",
+     {key_refused, key_refused, 'x'}},
+    {"utf8_not_in_the_code_page_inside_a_name", "S\xc3\xa3o", {'S', key_refused, 'o'}},
+    {"utf8_picture_of_a_control_code",
+     "\xe2\x98\xba\xe2\x99\xaax",
+     {key_refused, key_refused, 'x'}},
     // The house is character 127, a character like any other; the DEL byte is Backspace.
     {"utf8_house_is_127",
      "a\xe2\x8c\x82"
      "b\x7f",
      {'a', 127, 'b', key_backspace}},
-    {"utf8_broken_character", "\xc3x\x80y", {'x', 'y'}},
-    {"utf8_overlong_and_surrogate", "\xc0\x80\xe0\x80\x80\xed\xa0\x80z", {'z'}},
+    // A stray or broken byte is refused; broken off by a key, that key is the one kept.
+    {"utf8_broken_character", "\xc3x\x80y", {'x', key_refused, 'y'}},
+    {"utf8_broken_by_another_character", "\xc3\xc3\xa9", {key_refused, 130}},
+    {"utf8_cut_off_at_the_end", "a\xe2\x95", {'a', key_refused}},
+    {"utf8_overlong_and_surrogate",
+     "\xc0\x80\xe0\x80\x80\xed\xa0\x80z",
+     {key_refused, key_refused, key_refused, key_refused, 'z'}},
 };
 INSTANTIATE_TEST_SUITE_P(plain, decoded_keys, testing::ValuesIn(plain_cases),
                          [](const auto& info) { return std::string(info.param.what); });
@@ -152,6 +171,62 @@ const key_case unknown_cases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(unknown_sequences, decoded_keys, testing::ValuesIn(unknown_cases),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// What a terminal sends unasked: control strings of any length and mouse reports of every
+// encoding are taken out whole, and the keys around them stay.
+const std::string clipboard_answer =
+    "\x1b]52;c;" + std::string(400, 'Q') + "\x1b\\";  // OSC 52, far longer than any answer
+
+const key_case unasked_cases[] = {
+    {"dcs_status_answer", "a\x1bP1$r0m\x1b\\b", {'a', 'b'}},
+    {"dcs_ended_by_bel", "\x1bP>|xterm(390)\ax", {'x'}},
+    {"osc_clipboard_answer_of_400_bytes", clipboard_answer, {}},
+    {"osc_title_with_utf8", "\x1b]l caf\xc3\xa9 \xe2\x95\x94\x1b\\x", {'x'}},
+    {"apc_kitty_graphics_answer", "\x1b_Gi=31;OK\x1b\\x", {'x'}},
+    {"pm_and_sos", "\x1b^private\x1b\\\x1bXstring\x1b\\x", {'x'}},
+    {"can_and_sub_cancel_a_string", "\x1bPabc\x18x\x1b_def\x1ay", {'x', 'y'}},
+    {"an_esc_ends_a_string_and_begins_a_key", "\x1bP1$r\x1b[A", {extended_key(scan_up)}},
+    {"enter_ends_a_string_cut_short", "\x1bPabc\r", {key_enter}},
+    {"backspace_ends_a_string_cut_short", "\x1b_abc\x7f", {key_backspace}},
+    {"x10_mouse_report", "a\x1b[M !!b", {'a', 'b'}},
+    {"x10_mouse_report_of_every_byte", "\x1b[M\x7f\x1b\rx", {'x'}},
+    {"x10_mouse_report_in_utf8_form", "\x1b[M \xc3\xa1\xc4\x80x", {'x'}},
+    {"sgr_mouse_press_and_release", "\x1b[<0;10;20M\x1b[<0;10;20mx", {'x'}},
+    {"urxvt_mouse_report", "\x1b[32;10;20Mx", {'x'}},
+    // Alt and a string's letter, then the Esc timeout or a new ESC: that key.
+    {"alt_p_alone", "\x1bP", {extended_key(25)}},
+    {"alt_p_repeated", "\x1bP\x1bP\x1bP", {extended_key(25), extended_key(25), extended_key(25)}},
+    {"alt_x_underscore_caret_bracket",
+     "\x1bX\x1b_\x1b^\x1b]",
+     {extended_key(45), extended_key(130), extended_key(125), extended_key(27)}},
+    {"esc_then_a_string", "\x1b\x1bPabc\x1b\\x", {key_escape, 'x'}},
+};
+INSTANTIATE_TEST_SUITE_P(unasked, decoded_keys, testing::ValuesIn(unasked_cases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Alt and a string's letter is that key when the next key comes after the Esc timeout,
+// as a typed one does.
+TEST(unasked_strings, alt_and_a_strings_letter_then_a_key_later_stay_keys) {
+  for (const char letter : {'P', 'X', ']', '^', '_'}) {
+    key_decoder decoder;
+    EXPECT_EQ(decode(decoder, std::string{'\x1b', letter}), std::vector<int>{}) << letter;
+    EXPECT_NE(key_decoder_timeout(decoder, escape_timeout_ms), key_none) << letter;
+    EXPECT_EQ(decode(decoder, "ab"), (std::vector<int>{'a', 'b'})) << letter;
+  }
+}
+
+// A string that never ends is over once no byte came for the string timeout: the keys
+// typed after it are keys. Until then its bytes, however slow, are the string's.
+TEST(unasked_strings, a_string_that_stalls_is_dropped_after_the_string_timeout) {
+  key_decoder decoder;
+  EXPECT_EQ(decode(decoder, "\x1bP1$r"), std::vector<int>{});
+  EXPECT_EQ(key_decoder_wait_ms(decoder), string_timeout_ms);
+  EXPECT_EQ(key_decoder_timeout(decoder, string_timeout_ms - 1), key_none);
+  EXPECT_EQ(decode(decoder, "0m"), std::vector<int>{});  // still the string's
+  EXPECT_EQ(key_decoder_timeout(decoder, string_timeout_ms), key_none);
+  EXPECT_EQ(key_decoder_wait_ms(decoder), -1);
+  EXPECT_EQ(decode(decoder, "ab"), (std::vector<int>{'a', 'b'}));
+}
 
 // Alt and a key is one key, 0 and the PC's Alt code, which line input ignores.
 const key_case alt_cases[] = {
@@ -221,8 +296,33 @@ TEST(escape_timeout, nothing_waits_between_keys) {
   key_decoder decoder;
   EXPECT_EQ(key_decoder_wait_ms(decoder), -1);
   EXPECT_EQ(key_decoder_timeout(decoder, 1000), key_none);
-  decode(decoder, "\xc3");  // half a character waits for the next byte, not for time
+  decode(decoder, "\x1b[1;");  // a sequence under way waits for its final byte, not for time
   EXPECT_EQ(key_decoder_wait_ms(decoder), -1);
+}
+
+// Half a character waits the Esc timeout for the rest, then is refused.
+TEST(escape_timeout, half_a_character_is_refused_after_it) {
+  key_decoder decoder;
+  decode(decoder, "\xc3");
+  EXPECT_EQ(key_decoder_wait_ms(decoder), escape_timeout_ms);
+  EXPECT_EQ(key_decoder_timeout(decoder, escape_timeout_ms - 1), key_none);
+  EXPECT_EQ(key_decoder_timeout(decoder, 1), key_refused);
+  EXPECT_EQ(key_decoder_wait_ms(decoder), -1);
+}
+
+// An LF belongs to the CR before it only within the Esc timeout; the CR's Enter is
+// handed out at once, and the wait after it completes nothing.
+TEST(escape_timeout, an_lf_long_after_a_cr_is_an_enter_of_its_own) {
+  key_decoder decoder;
+  EXPECT_EQ(decode(decoder, "\r"), std::vector<int>{key_enter});
+  EXPECT_EQ(key_decoder_wait_ms(decoder), escape_timeout_ms);
+  EXPECT_EQ(key_decoder_timeout(decoder, escape_timeout_ms - 1), key_none);
+  EXPECT_EQ(decode(decoder, "\n"), std::vector<int>{});  // 49 ms: the same Enter
+  EXPECT_EQ(key_decoder_wait_ms(decoder), -1);
+  EXPECT_EQ(decode(decoder, "\r"), std::vector<int>{key_enter});
+  EXPECT_EQ(key_decoder_timeout(decoder, escape_timeout_ms), key_none);
+  EXPECT_EQ(key_decoder_wait_ms(decoder), -1);
+  EXPECT_EQ(decode(decoder, "\n"), std::vector<int>{key_enter});  // 50 ms: a new Enter
 }
 
 TEST(key_decoder_reset, drops_the_sequence_under_way) {

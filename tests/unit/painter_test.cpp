@@ -238,10 +238,13 @@ struct move_case {
 // The cheapest way from one cell to another on an empty screen.
 TEST(terminal_paint, the_cursor_takes_the_cheapest_move) {
   const move_case cases[] = {
-      {36, 9, 7, 10, "\x1b[10;7H"},  // absolute
+      {36, 9, 7, 20, "\x1b[20;7H"},  // absolute
       {7, 10, 1, 10, "\r"},         {1, 10, 5, 10, "\x1b[4C"}, {5, 10, 3, 10, "\b\b"},
-      {30, 10, 2, 10, "\r\x1b[C"},  {3, 10, 3, 9, "\x1b[A"},   {3, 9, 1, 10, "\x1b[B\r"},
+      {30, 10, 2, 10, "\r\x1b[C"},  {3, 10, 3, 9, "\x1b[A"},   {3, 9, 1, 10, "\r\n"},
       {50, 12, 1, 1, "\x1b[H"},     {1, 1, 40, 1, "\x1b[39C"}, {40, 1, 40, 20, "\x1b[19B"},
+      {36, 9, 7, 10, "\n\x1b[29D"},  // line feeds move down in the same column
+      {9, 3, 9, 6, "\n\n\n"},       {9, 3, 9, 7, "\x1b[4B"},   {80, 3, 1, 5, "\r\n\n"},
+      {80, 3, 78, 3, "\r\x1b[77C"},  // from the last column nothing counts from the column
   };
   for (const move_case& c : cases) {
     console_reset();
@@ -280,6 +283,86 @@ TEST(terminal_paint, a_blanked_row_end_is_erased) {
   move_cursor(3, 1);
   EXPECT_EQ(t.show(), "\x1b[8D\x1b[K");
   EXPECT_EQ(differences(t, console), "");
+}
+
+struct blanking_case {
+  const char* what;
+  std::string before;   // row 1 from column 1, the cursor after it, the frame's glyph at 80
+  uint8_t from_column;  // the blanks written from here
+  int count;
+  std::string_view bytes;  // the paint, the cursor left at the first blank
+};
+
+// Blanks inside a row (the frame's right side stops EL) go as ECH, CSI n X, when that is
+// fewer bytes than spaces, over cells already blank too; the cells around stay.
+TEST(terminal_paint, a_run_of_blanks_is_erased_by_ech) {
+  const blanking_case cases[] = {
+      {"a_typed_name_erased_by_esc", "Input filename: " + std::string(40, 'n'), 17, 40,
+       "\x1b[40D\x1b[40X"},
+      {"two_words_and_the_gap_between", "Do you want to convert another? ", 1, 31, "\r\x1b[31X"},
+      {"a_short_run_takes_spaces", "abcdefgh", 3, 3, "\x1b[6D   \b\b\b"},
+      {"a_run_that_ends_at_the_last_cell_shown", "abcdefghijklmno       x", 1, 12, "\r\x1b[12X"},
+  };
+  for (const blanking_case& c : cases) {
+    console_reset();
+    write_text(c.before);
+    move_cursor(80, 1);
+    write_char(186);
+    move_cursor(static_cast<uint8_t>(c.before.size() + 1), 1);
+    painted_terminal t(80, 25);
+    t.show();
+    move_cursor(c.from_column, 1);
+    write_text(std::string(static_cast<size_t>(c.count), ' '));
+    move_cursor(c.from_column, 1);
+    EXPECT_EQ(t.show(), c.bytes) << c.what;
+    EXPECT_EQ(differences(t, console), "") << c.what;
+  }
+}
+
+// ECH blanks in the SGR background in effect: the one the screen was taken over in (the
+// terminal's own, or black in the PC's colours), so its blanks look as ED's do.
+TEST(terminal_paint, ech_blanks_in_the_background_of_the_screen) {
+  for (const terminal_palette palette :
+       {terminal_palette::dark, terminal_palette::light, terminal_palette::pc}) {
+    console_reset();
+    set_text_colour(7);
+    write_text("Input filename: " + std::string(40, 'n'));
+    move_cursor(80, 1);
+    write_char(186);
+    move_cursor(57, 1);
+    painted_terminal t(80, 25);
+    terminal_use_palette(t.painted, palette);
+    t.show();
+    move_cursor(17, 1);
+    write_text(std::string(40, ' '));
+    move_cursor(17, 1);
+    EXPECT_EQ(t.show(), "\x1b[40D\x1b[40X");
+    const int background = palette == terminal_palette::pc ? 0 : -1;
+    for (int column = 1; column <= 80; ++column) {
+      EXPECT_EQ(t.screen.background_index(column, 1), background) << column;
+      EXPECT_EQ(t.screen.background_index(column, 2), background) << column;
+    }
+    EXPECT_EQ(t.screen.text(1, 1, 17), "Input filename:  ");
+    EXPECT_EQ(t.screen.text(80, 1, 1), "\u2551");
+  }
+}
+
+// The first screen sends each colour once, however its cells lie: the frame in the
+// terminal's own colour, the title rows' text in white, the prompt in light grey.
+TEST(terminal_paint, each_colour_goes_out_once_per_paint) {
+  draw_title_and_prompt();
+  painted_terminal t(80, 25);
+  const std::string bytes = t.show();
+  EXPECT_EQ(differences(t, console), "");
+  for (const std::string_view sgr : {"\x1b[97m", "\x1b[37m", "\x1b[m"}) {
+    size_t count = 0;
+    for (size_t at = bytes.find(sgr); at != std::string::npos; at = bytes.find(sgr, at + 1)) {
+      ++count;
+    }
+    EXPECT_EQ(count, 1U) << sgr.substr(1);
+  }
+  // Rows 2-23 begin with the frame's side after the one before ends with it: CR LF.
+  EXPECT_NE(bytes.find("\xe2\x95\x91\r\n\xe2\x95\x91"), std::string::npos);
 }
 
 // Every beep is one BEL: none dropped, however many there are.
@@ -436,7 +519,7 @@ struct generator {
 };
 
 void random_operation(generator& g) {
-  switch (g.next(10)) {
+  switch (g.next(11)) {
     case 0:
       move_cursor(static_cast<uint8_t>(g.next(82)), static_cast<uint8_t>(g.next(27)));
       break;
@@ -451,6 +534,9 @@ void random_operation(generator& g) {
     case 3:
       write_char(8);
       write_char(0);
+      break;
+    case 4:
+      write_text(std::string(static_cast<size_t>(g.next(60)), g.next(2) == 0 ? ' ' : '\0'));
       break;
     default: {
       std::string text(static_cast<size_t>(g.next(90)), ' ');

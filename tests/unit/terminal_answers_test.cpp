@@ -111,13 +111,17 @@ const answer_case answer_cases[] = {
     {"esc_typed_just_before_it", {"\x1b\x1b]11;rgb:ffff/ffff/ffff\a"}, {key_escape, light}},
     {"a_cut_off_answer_gives_way_to_enter", {"\x1b]11;rgb:ff\r"}, {key_enter}},
     {"an_answer_in_an_unknown_form_names_no_colour", {"\x1b]11;rgbi:1/1/1\ax"}, {no_colour, 'x'}},
-    {"an_overlong_answer_ends_and_keys_follow",
-     {"\x1b]11;", "0123456789012345678901234567890123456789012345678901234567890ab"},
+    {"an_overlong_string_is_dropped_whole_and_keys_follow",
+     {"\x1b]11;", "0123456789012345678901234567890123456789012345678901234567890ab\aab"},
      {'a', 'b'}},
     {"a_cut_off_answer_gives_way_to_a_key_sequence", {"\x1b]11;rgb:ff\x1b[A"}, {up}},
     {"alt_bracket_alone_after_the_wait", {"\x1b]"}, {extended_key(27)}},
-    {"alt_bracket_then_a_letter_keeps_the_letter", {"\x1b]k"}, {'k'}},
-    {"alt_bracket_then_digits_and_a_letter_keep_the_letter", {"\x1b]12k"}, {'k'}},
+    {"alt_bracket_then_a_letter_later_keeps_both", {"\x1b]", "k"}, {extended_key(27), 'k'}, 50},
+    {"alt_bracket_then_digits_later_keep_them",
+     {"\x1b]", "12k"},
+     {extended_key(27), '1', '2', 'k'},
+     50},
+    {"a_string_that_is_no_answer_is_dropped_whole", {"\x1b]12k;x\x1b\\y"}, {'y'}},
     {"another_osc_is_dropped_and_keys_stay", {"\x1b]10;rgb:0/0/0\ax"}, {'x'}},
     {"a_malformed_colour_names_no_colour", {"\x1b]11;rgb:ffff/ffff\ax"}, {no_colour, 'x'}},
 };
@@ -249,17 +253,39 @@ TEST(eight_bit_keys, are_decoded_in_the_terminals_set) {
   make_eight_bit_charset(upper, latin1);
   EXPECT_EQ(decode({"caf\xE9"}, 0, latin1), (std::vector<int>{'c', 'a', 'f', 0x82}));
   EXPECT_EQ(decode({"\xC9\xFF\xA3"}, 0, latin1), (std::vector<int>{0x90, 0x98, 0x9C}));
-  EXPECT_EQ(decode({"a\xA4\x85z"}, 0, latin1), (std::vector<int>{'a', 'z'}));  // ¤, C1 NEL
+  // ¤ (no glyph in the code page) and the C1 byte NEL are refused.
+  EXPECT_EQ(decode({"a\xA4\x85z"}, 0, latin1),
+            (std::vector<int>{'a', key_refused, key_refused, 'z'}));
   EXPECT_EQ(decode({"\x1b\xE9"}, 0, latin1), (std::vector<int>{alt_unmapped}));
   // UTF-8 bytes on a Latin-1 terminal are Latin-1 characters, as it shows them: A with
   // tilde and the copyright sign, neither of them in the code page; then Ä.
-  EXPECT_EQ(decode({"\xC3\xA9\xC4"}, 0, latin1), (std::vector<int>{0x8E}));
+  EXPECT_EQ(decode({"\xC3\xA9\xC4"}, 0, latin1),
+            (std::vector<int>{key_refused, key_refused, 0x8E}));
   EXPECT_EQ(decode({"\x1b[A\xE9\x1b]11;rgb:0/0/0\a"}, 0, latin1),
             (std::vector<int>{up, 0x82, dark}));
+  // The one-byte C1 forms of CSI, DCS, OSC and APC, ended by the one-byte ST.
+  EXPECT_EQ(decode({"\x9b"
+                    "A\x90"
+                    "1$r0m\x9c\x9d"
+                    "11;rgb:0/0/0\x9c\x9f"
+                    "Gi=1\x1b\\z"},
+                   0, latin1),
+            (std::vector<int>{up, dark, 'z'}));
+  // An ESC just before one of them is the Esc key.
+  EXPECT_EQ(decode({"\x1b\x9b"
+                    "A\x1b\x90"
+                    "1$r\x9cz"},
+                   0, latin1),
+            (std::vector<int>{key_escape, up, key_escape, 'z'}));
 }
 
+// A UTF-8 terminal's é in a C locale is one refusal; so is a Latin-1 terminal's when the
+// next key comes after the Esc timeout, as a typed one does (in one read, the key kept).
 TEST(seven_bit_keys, take_no_byte_above_127) {
-  EXPECT_EQ(decode({"a\xC3\xA9\xE9z"}, 0, ascii_charset()), (std::vector<int>{'a', 'z'}));
+  EXPECT_EQ(decode({"a\xC3\xA9\xE9z"}, 0, ascii_charset()),
+            (std::vector<int>{'a', key_refused, 'z'}));
+  EXPECT_EQ(decode({"a\xC3\xA9", "\xE9", "z"}, escape_timeout_ms, ascii_charset()),
+            (std::vector<int>{'a', key_refused, key_refused, 'z'}));
   EXPECT_EQ(decode({"\x1b[A"}, 0, ascii_charset()), (std::vector<int>{up}));
 }
 

@@ -48,7 +48,7 @@ void report_keys(int report_fd) {
   }
 }
 
-// What a paint sends with its cursor moves (CSI sequences, CR, BS) taken out: the glyphs
+// What a paint sends with its cursor moves (CSI sequences, CR, LF, BS) taken out: the glyphs
 // and the bells in the order they went out.
 std::string without_moves(const std::string& bytes) {
   std::string kept;
@@ -58,7 +58,7 @@ std::string without_moves(const std::string& bytes) {
       while (i < bytes.size() && (bytes[i] < 0x40 || bytes[i] > 0x7e)) {
         ++i;
       }
-    } else if (bytes[i] != '\r' && bytes[i] != '\b') {
+    } else if (bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != '\b') {
       kept += bytes[i];
     }
   }
@@ -120,6 +120,7 @@ TEST_F(terminal_device, raw_mode_keeps_only_the_interrupt_key_and_ends_undone) {
   EXPECT_NE(raw.c_lflag & ISIG, 0U);
   EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0U);
   EXPECT_NE(raw.c_oflag & OPOST, 0U);
+  EXPECT_EQ(raw.c_oflag & (ONLCR | OCRNL | ONOCR | ONLRET), 0U);  // a painted LF moves down only
   EXPECT_EQ(raw.c_cc[VINTR], before_.c_cc[VINTR]);
   EXPECT_EQ(raw.c_cc[VQUIT], static_cast<cc_t>(_POSIX_VDISABLE));
   EXPECT_EQ(raw.c_cc[VSUSP], static_cast<cc_t>(_POSIX_VDISABLE));
@@ -129,6 +130,7 @@ TEST_F(terminal_device, raw_mode_keeps_only_the_interrupt_key_and_ends_undone) {
   const termios after = modes();
   EXPECT_EQ(after.c_lflag, before_.c_lflag);
   EXPECT_EQ(after.c_iflag, before_.c_iflag);
+  EXPECT_EQ(after.c_oflag, before_.c_oflag);
   EXPECT_EQ(after.c_cc[VQUIT], before_.c_cc[VQUIT]);
   EXPECT_EQ(after.c_cc[VSUSP], before_.c_cc[VSUSP]);
 }

@@ -146,6 +146,13 @@ void finish_write() {
   test_break();
 }
 
+// A key that cannot be taken rings the bell once and is not a key: line input adds
+// nothing, and read_key waits on for one it can return.
+void refuse_key() {
+  ++console.beeps;
+  show();
+}
+
 // Waits for one key. A wait woken by a signal tests the break and waits again. With no
 // device there is no keyboard: a key read then is a fault of the program.
 int wait_for_key() {
@@ -155,7 +162,9 @@ int wait_for_key() {
   }
   for (;;) {
     const int key = attached_device->wait_key();
-    if (key != key_none) {
+    if (key == key_refused) {
+      refuse_key();
+    } else if (key != key_none) {
       return key;
     }
     test_break();

@@ -6,6 +6,10 @@
 
 constexpr int key_extended = 256;
 constexpr int key_none = -1;  // a wait for a key that was woken by a signal
+// A key that the console cannot take (a character with no glyph in code page 437, a byte
+// the terminal's character set does not decode): the console rings the bell for it and
+// takes nothing.
+constexpr int key_refused = -2;
 
 constexpr int key_enter = 13;
 constexpr int key_backspace = 8;

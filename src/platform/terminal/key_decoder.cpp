@@ -17,7 +17,11 @@ namespace {
 
 constexpr uint8_t byte_escape = 0x1B;
 constexpr uint8_t byte_delete = 0x7F;
-constexpr int scan_ctrl_at = 3;  // Ctrl-@ (NUL) on the PC
+constexpr uint8_t byte_cancel = 0x18;       // CAN and SUB cancel a control string
+constexpr uint8_t byte_substitute = 0x1A;   // (and are no key then)
+constexpr uint8_t byte_c1_st = 0x9C;        // ST as one byte, on a terminal of an 8-bit set
+constexpr int mouse_report_characters = 3;  // ESC [ M and the button, column, row
+constexpr int scan_ctrl_at = 3;             // Ctrl-@ (NUL) on the PC
 constexpr int scan_back_tab = 15;
 constexpr int scan_alt_unmapped = 0;  // Alt and a key that the PC gives no code
 constexpr uint16_t parameter_limit = 9999;
@@ -159,24 +163,25 @@ int alt_key(uint8_t byte) {
 
 // A complete character: its code page 437 byte, or Alt and it. A picture of a control
 // code (a typed U+263A) is not that control key. The house (U+2302) is character 127 like
-// any other character from 32 to 255; only the DEL byte itself is the Backspace key.
+// any other character from 32 to 255; only the DEL byte itself is the Backspace key. A
+// character that the code page has no glyph for, a picture of a control code, and any
+// character past ASCII on an ASCII terminal are refused (key_refused): the console rings
+// the bell for it.
 int finish_character(key_decoder& decoder, char32_t code_point) {
   const bool alt = decoder.alt;
   enter_ground(decoder);
   if (alt) {
     return extended_key(scan_alt_unmapped);
   }
-  const int byte = cp437_from_unicode(code_point);
-  if (byte == cp437_none) {
-    return key_none;
-  }
-  return byte < ' ' ? key_none : byte;
+  const int byte = decoder.seven_bit ? cp437_none : cp437_from_unicode(code_point);
+  static_assert(cp437_none < ' ');
+  return byte < ' ' ? key_refused : byte;
 }
 
 // The lead byte of a UTF-8 character: 2 to 4 bytes; other bytes cannot start one.
 int start_utf8(key_decoder& decoder, uint8_t byte) {
   if (!utf8_starts_sequence(byte)) {
-    return decoder.alt ? finish_character(decoder, 0) : key_none;
+    return finish_character(decoder, 0);  // a stray byte: refused (or Alt and it)
   }
   const int length = utf8_announced_length(byte);
   decoder.state = key_decoder_state::utf8;
@@ -186,15 +191,52 @@ int start_utf8(key_decoder& decoder, uint8_t byte) {
   return key_none;
 }
 
-// A byte 0x80-0xFF of an 8-bit set: its character's code, or Alt and it.
+int start_string(key_decoder& decoder, uint8_t introducer);
+void start_sequence(key_decoder& decoder, uint8_t introducer);
+
+// The C1 controls that begin a control string or a sequence as one byte (DCS, SOS, OSC,
+// PM, APC, CSI), which a terminal of an 8-bit set may send for ESC and a letter.
+uint8_t c1_introducer(uint8_t byte) {
+  switch (byte) {
+    case 0x90:
+      return 'P';
+    case 0x98:
+      return 'X';
+    case 0x9B:
+      return '[';
+    case 0x9D:
+      return ']';
+    case 0x9E:
+      return '^';
+    case 0x9F:
+      return '_';
+    default:
+      return 0;
+  }
+}
+
+// A byte 0x80-0xFF of an 8-bit set: its character's code, or Alt and it; a C1 control
+// that begins a string or a sequence begins it, as its ESC form does.
 int feed_high_byte(key_decoder& decoder, uint8_t byte) {
+  const uint8_t introducer = c1_introducer(byte);
+  if (introducer == '[') {
+    const bool was_alt = decoder.alt;  // an ESC before it was the Esc key
+    start_sequence(decoder, introducer);
+    decoder.alt = false;
+    return was_alt ? key_escape : key_none;
+  }
+  if (introducer != 0) {
+    const int key = start_string(decoder, introducer);
+    decoder.state = key_decoder_state::string;  // one byte: no Alt and a letter to tell apart
+    return key;
+  }
   const int code = (*decoder.high_byte_keys)[byte - 0x80U];
   const bool alt = decoder.alt;
   enter_ground(decoder);
   if (alt) {
     return extended_key(scan_alt_unmapped);
   }
-  return code == charset_no_key ? key_none : code;
+  return code == charset_no_key ? key_refused : code;
 }
 
 int feed_character_byte(key_decoder& decoder, uint8_t byte) {
@@ -202,10 +244,17 @@ int feed_character_byte(key_decoder& decoder, uint8_t byte) {
                                            : start_utf8(decoder, byte);
 }
 
+// A character broken off by a byte that cannot continue it is refused, unless that byte is
+// a key itself: a byte completes one key at most, and the typed key is the one kept.
 int feed_utf8(key_decoder& decoder, uint8_t byte) {
   if (!utf8_is_continuation(byte)) {
-    enter_ground(decoder);  // the broken character is dropped
-    return feed_ground(decoder, byte);
+    const bool alt = decoder.alt;
+    enter_ground(decoder);
+    const int key = feed_ground(decoder, byte);
+    if (key != key_none) {
+      return key;
+    }
+    return alt ? extended_key(scan_alt_unmapped) : key_refused;
   }
   decoder.code_point = utf8_add_continuation(decoder.code_point, byte);
   if (--decoder.utf8_remaining > 0) {
@@ -213,8 +262,7 @@ int feed_utf8(key_decoder& decoder, uint8_t byte) {
   }
   // Overlong forms and surrogates are not characters.
   if (!utf8_is_character(decoder.code_point, decoder.utf8_length)) {
-    enter_ground(decoder);
-    return key_none;
+    return finish_character(decoder, 0);  // refused, as no character
   }
   return finish_character(decoder, decoder.code_point);
 }
@@ -230,16 +278,30 @@ void start_sequence(key_decoder& decoder, uint8_t introducer) {
   decoder.waited_ms = 0;
 }
 
-// ESC ]: the terminal's answer follows. After ESC ESC the first ESC was the Esc key: no
-// terminal puts Alt before an answer.
-int start_answer(key_decoder& decoder) {
+// The letters after ESC that begin a control string: DCS, SOS, OSC, PM and APC.
+bool is_string_introducer(uint8_t byte) {
+  return byte == 'P' || byte == 'X' || byte == ']' || byte == '^' || byte == '_';
+}
+
+// ESC and a string's letter: a control string, or Alt and that letter (the first byte of
+// the string or the Esc timeout tells). After ESC ESC the first ESC was the Esc key: no
+// terminal puts Alt before a string.
+int start_string(key_decoder& decoder, uint8_t introducer) {
   const bool was_alt = decoder.alt;
-  decoder.state = key_decoder_state::answer;
+  decoder.state = key_decoder_state::string_start;
   decoder.alt = false;
-  decoder.introducer = ']';
+  decoder.introducer = introducer;
   decoder.answer_length = 0;
+  decoder.answer_overflowed = false;
   decoder.waited_ms = 0;
   return was_alt ? key_escape : key_none;
+}
+
+// ESC [ M: an X10 mouse report, whose three characters follow as they are.
+void start_mouse_report(key_decoder& decoder) {
+  decoder.state = key_decoder_state::mouse;
+  decoder.mouse_characters_left = mouse_report_characters;
+  decoder.mouse_bytes_left = 0;
 }
 
 int feed_escape(key_decoder& decoder, uint8_t byte) {
@@ -247,8 +309,8 @@ int feed_escape(key_decoder& decoder, uint8_t byte) {
     start_sequence(decoder, byte);
     return key_none;
   }
-  if (byte == ']') {
-    return start_answer(decoder);
+  if (is_string_introducer(byte)) {
+    return start_string(decoder, byte);
   }
   if (byte == byte_escape) {
     // ESC ESC: Alt and Esc, or rxvt's Alt before a whole sequence (ESC ESC [ A).
@@ -345,6 +407,10 @@ int feed_sequence(key_decoder& decoder, uint8_t byte) {
     decoder.state = key_decoder_state::linux_function;
     return key_none;
   }
+  if (first && byte == 'M' && decoder.introducer == '[') {
+    start_mouse_report(decoder);
+    return key_none;
+  }
   if (byte >= 0x40) {
     return end_sequence(decoder, byte);
   }
@@ -374,7 +440,18 @@ int feed_linux_function(key_decoder& decoder, uint8_t byte) {
   return (byte >= 'A' && byte <= 'E') ? extended_key(scan_f1 + (byte - 'A')) : key_none;
 }
 
+// An LF or a NUL right after a CR (within the Esc timeout) belongs to the Enter: CR LF
+// from telnet, serial terminals and pasted DOS text, CR NUL from telnet, are one Enter.
 int feed_ground(key_decoder& decoder, uint8_t byte) {
+  const bool after_return = decoder.after_return;
+  decoder.after_return = false;
+  if (after_return && (byte == '\n' || byte == 0)) {
+    return key_none;
+  }
+  if (byte == '\r') {
+    decoder.after_return = true;
+    return key_enter;
+  }
   if (byte == byte_escape) {
     decoder.state = key_decoder_state::escape;
     decoder.alt = false;
@@ -387,12 +464,31 @@ int feed_ground(key_decoder& decoder, uint8_t byte) {
   return plain_keys[byte];
 }
 
-// ---- The terminal's answers ----------------------------------------------------------
+// ESC [ M's three characters: any bytes, a UTF-8 character counting as one (xterm's
+// extended form for columns past 223). The report is dropped whole.
+int feed_mouse(key_decoder& decoder, uint8_t byte) {
+  if (decoder.mouse_bytes_left > 0) {
+    --decoder.mouse_bytes_left;
+  } else {
+    --decoder.mouse_characters_left;
+    if (decoder.high_byte_keys == nullptr && utf8_starts_sequence(byte)) {
+      decoder.mouse_bytes_left = static_cast<uint8_t>(utf8_announced_length(byte) - 1);
+    }
+  }
+  if (decoder.mouse_characters_left == 0 && decoder.mouse_bytes_left == 0) {
+    enter_ground(decoder);
+  }
+  return key_none;
+}
 
-// A whole answer: the background's ("11;...") is handed out, any other is dropped.
-int end_answer(key_decoder& decoder) {
+// ---- Control strings and the terminal's answers -------------------------------------
+
+// A whole string: the background's answer (OSC "11;...") is handed out; every other
+// string, and one too long to be an answer, is dropped.
+int end_string(key_decoder& decoder) {
   const std::string_view text{decoder.answer.data(), decoder.answer_length};
-  if (text.substr(0, background_answer_start.size()) == background_answer_start) {
+  if (decoder.introducer == ']' && !decoder.answer_overflowed &&
+      text.substr(0, background_answer_start.size()) == background_answer_start) {
     terminal_answer& answer = decoder.completed_answer;
     answer = {};
     answer.kind = answer_kind::background;
@@ -403,62 +499,112 @@ int end_answer(key_decoder& decoder) {
   return key_none;
 }
 
-// An answer begins with its number and ';' ("11;" for the background): a byte that cannot
-// continue that beginning ends the string there, so that Alt+] and the keys typed after it
-// stay keys. After the ';' the string runs to its end whatever it holds.
-bool continues_answer(const key_decoder& decoder, uint8_t byte) {
-  const std::string_view so_far{decoder.answer.data(), decoder.answer_length};
-  if (so_far.find(';') != std::string_view::npos) {
-    return true;
-  }
-  if (byte == ';') {
-    return !so_far.empty();
-  }
-  return byte >= '0' && byte <= '9' && so_far.size() < 3;
+bool is_control(uint8_t byte) {
+  return byte < 0x20 || byte == byte_delete;
 }
 
-int feed_answer(key_decoder& decoder, uint8_t byte) {
-  if (byte == '\a') {
-    return end_answer(decoder);
+// Inside a string, to its end: ST (ESC \) or BEL ends it, CAN or SUB cancels it, and any
+// other control byte ends it too and is a key of its own (no terminal puts one in a
+// string, and a typed Enter or Backspace must not vanish into a string cut short). An OSC
+// string's first `answer_capacity` bytes are kept, to read the background from.
+int feed_string(key_decoder& decoder, uint8_t byte) {
+  if (byte == '\a' || (byte == byte_c1_st && decoder.high_byte_keys != nullptr)) {
+    return end_string(decoder);
   }
   if (byte == byte_escape) {
-    decoder.state = key_decoder_state::answer_escape;
+    decoder.state = key_decoder_state::string_escape;
     return key_none;
   }
-  if (byte >= 0x20 && byte < byte_delete && decoder.answer_length < decoder.answer.size() &&
-      continues_answer(decoder, byte)) {
-    decoder.answer[decoder.answer_length++] = static_cast<char>(byte);
+  if (byte == byte_cancel || byte == byte_substitute) {
+    enter_ground(decoder);
     return key_none;
   }
-  // Not an answer, or one too long to be ours: it is dropped, and the byte is decoded
-  // afresh.
-  enter_ground(decoder);
-  return feed_ground(decoder, byte);
+  if (is_control(byte)) {
+    enter_ground(decoder);
+    return feed_ground(decoder, byte);
+  }
+  if (decoder.introducer == ']') {
+    if (decoder.answer_length < decoder.answer.size()) {
+      decoder.answer[decoder.answer_length++] = static_cast<char>(byte);
+    } else {
+      decoder.answer_overflowed = true;
+    }
+  }
+  return key_none;
 }
 
-// ESC \ ends the answer; an ESC before anything else began a key or a sequence.
-int feed_answer_escape(key_decoder& decoder, uint8_t byte) {
+// The first byte after ESC and a string's letter, within the Esc timeout: a string
+// begins, unless it is an ESC (then the letter was Alt and it, and a new key begins) or
+// a control byte (a key of its own).
+int feed_string_start(key_decoder& decoder, uint8_t byte) {
+  if (byte == byte_escape) {
+    const int key = alt_key(decoder.introducer);
+    enter_ground(decoder);
+    decoder.state = key_decoder_state::escape;
+    return key;
+  }
+  if (is_control(byte)) {
+    enter_ground(decoder);
+    return feed_ground(decoder, byte);
+  }
+  decoder.state = key_decoder_state::string;
+  return feed_string(decoder, byte);
+}
+
+// ESC \ ends the string; an ESC before anything else ends it unfinished and begins a key
+// or a sequence.
+int feed_string_escape(key_decoder& decoder, uint8_t byte) {
   if (byte == '\\') {
-    return end_answer(decoder);
+    return end_string(decoder);
   }
   enter_ground(decoder);
   decoder.state = key_decoder_state::escape;
   return feed_escape(decoder, byte);
 }
 
-// After ESC, ESC [, ESC O and ESC ] the next byte decides; an ESC inside an answer may be
-// the Esc key.
-bool waits_for_timeout(const key_decoder& decoder) {
+// How long the state in hand waits for the next byte before the time decides; -1 when
+// only a byte can end it. After ESC, ESC [, ESC O and a string's letter the next byte
+// tells a sequence from Alt and a key; a UTF-8 character or a mouse report cut short is
+// over; an LF or NUL right after a CR belongs to the Enter only within that time; a
+// control string that stalls is dropped after `string_timeout_ms`.
+int wait_limit_ms(const key_decoder& decoder) {
   switch (decoder.state) {
+    case key_decoder_state::ground:
+      return decoder.after_return ? escape_timeout_ms : -1;
     case key_decoder_state::escape:
-    case key_decoder_state::answer_escape:
-      return true;
+    case key_decoder_state::string_escape:
+    case key_decoder_state::string_start:
+    case key_decoder_state::utf8:
+    case key_decoder_state::mouse:
+      return escape_timeout_ms;
     case key_decoder_state::sequence:
-      return decoder.sequence_length == 0;
-    case key_decoder_state::answer:
-      return decoder.answer_length == 0;
+      return decoder.sequence_length == 0 ? escape_timeout_ms : -1;
+    case key_decoder_state::string:
+      return string_timeout_ms;
+    case key_decoder_state::linux_function:
+      return -1;
+  }
+  return -1;
+}
+
+// What a wait that ran its full time completes.
+int end_of_wait(key_decoder& decoder) {
+  const key_decoder_state state = decoder.state;
+  const bool alt = decoder.alt;
+  const uint8_t introducer = decoder.introducer;
+  enter_ground(decoder);
+  decoder.after_return = false;
+  switch (state) {
+    case key_decoder_state::escape:
+    case key_decoder_state::string_escape:
+      return key_escape;
+    case key_decoder_state::sequence:
+    case key_decoder_state::string_start:
+      return alt_key(introducer);
+    case key_decoder_state::utf8:
+      return alt ? extended_key(scan_alt_unmapped) : key_refused;
     default:
-      return false;
+      return key_none;  // a CR's wait, a mouse report or a string: nothing more comes
   }
 }
 
@@ -466,12 +612,18 @@ bool waits_for_timeout(const key_decoder& decoder) {
 
 void key_decoder_reset(key_decoder& decoder) {
   const auto* high_byte_keys = decoder.high_byte_keys;
+  const bool seven_bit = decoder.seven_bit;
   decoder = key_decoder{};
   decoder.high_byte_keys = high_byte_keys;
+  decoder.seven_bit = seven_bit;
 }
 
+// An ASCII terminal's bytes 0x80-0xFF are read as UTF-8 (what a UTF-8 terminal sends in
+// a C locale), so that each typed character is refused once, not byte by byte.
 void key_decoder_use_charset(key_decoder& decoder, const terminal_charset& charset) {
-  decoder.high_byte_keys = charset.kind == charset_kind::utf8 ? nullptr : &charset.high_byte_keys;
+  decoder.high_byte_keys =
+      charset.kind == charset_kind::eight_bit ? &charset.high_byte_keys : nullptr;
+  decoder.seven_bit = charset.kind == charset_kind::ascii;
 }
 
 namespace {
@@ -488,10 +640,14 @@ int feed_byte(key_decoder& decoder, uint8_t byte) {
       return feed_sequence(decoder, byte);
     case key_decoder_state::linux_function:
       return feed_linux_function(decoder, byte);
-    case key_decoder_state::answer:
-      return feed_answer(decoder, byte);
-    case key_decoder_state::answer_escape:
-      return feed_answer_escape(decoder, byte);
+    case key_decoder_state::mouse:
+      return feed_mouse(decoder, byte);
+    case key_decoder_state::string_start:
+      return feed_string_start(decoder, byte);
+    case key_decoder_state::string:
+      return feed_string(decoder, byte);
+    case key_decoder_state::string_escape:
+      return feed_string_escape(decoder, byte);
   }
   return key_none;
 }
@@ -515,23 +671,18 @@ decoded_input key_decoder_feed(key_decoder& decoder, uint8_t byte) {
 }
 
 int key_decoder_timeout(key_decoder& decoder, int elapsed_ms) {
-  if (!waits_for_timeout(decoder)) {
+  const int limit = wait_limit_ms(decoder);
+  if (limit < 0) {
     return key_none;
   }
   decoder.waited_ms += elapsed_ms;
-  if (decoder.waited_ms < escape_timeout_ms) {
-    return key_none;
-  }
-  const bool lone_escape = decoder.state == key_decoder_state::escape ||
-                           decoder.state == key_decoder_state::answer_escape;
-  const uint8_t introducer = decoder.introducer;
-  enter_ground(decoder);
-  return lone_escape ? key_escape : alt_key(introducer);
+  return decoder.waited_ms < limit ? key_none : end_of_wait(decoder);
 }
 
 int key_decoder_wait_ms(const key_decoder& decoder) {
-  if (!waits_for_timeout(decoder)) {
+  const int limit = wait_limit_ms(decoder);
+  if (limit < 0) {
     return -1;
   }
-  return decoder.waited_ms >= escape_timeout_ms ? 0 : escape_timeout_ms - decoder.waited_ms;
+  return decoder.waited_ms >= limit ? 0 : limit - decoder.waited_ms;
 }

@@ -2,10 +2,13 @@
 //
 // Rules of this file: all coordinates are 1-based (column, row) on the terminal, which
 // shows the model's cells at the same coordinates, clipped to its size. A paint goes out
-// with the terminal's autowrap off and holds no line feed, so no byte of it can scroll
-// the terminal (the one line feed is the hand-back's, below the contents). Every model
-// byte goes out as its code page 437 glyph in the terminal's character set, never as a
-// control code, and a paint ends with ASCII in G0.
+// with the terminal's autowrap off, and its line feeds only move down to a row of the
+// terminal, so no byte of it can scroll the terminal (the one line feed that scrolls is
+// the hand-back's, below the contents). Every model byte goes out as its code page 437
+// glyph in the terminal's character set, never as a control code, and a paint ends with
+// ASCII in G0. ED, EL and ECH blank cells in the SGR background in effect, as a space
+// does: that is always the one the screen was taken over in (the terminal's own, or black
+// in the PC's colours), as no later SGR of a paint sets a background.
 #include "platform/terminal/painter.h"
 
 #include <algorithm>
@@ -175,21 +178,31 @@ bool looks_same(const painted_screen& painted, console_cell cell, painted_cell s
          shown_sgr(painted, cell) == shown.sgr;
 }
 
+// The colours of a paint, in the order their passes go: the SGR in effect first (it needs
+// no change, and the blanks go with it: a blank shows no colour), then each other one in
+// the order its first cell comes, the cursor's colour last, so that the terminal is left
+// in that colour and the echo of the next key needs no SGR. A colour thus goes out once
+// per paint, however its cells lie among the others'.
+constexpr size_t most_passes = 20;  // 17 colours of a palette and a blank's 0, with room
+
+struct paint_passes {
+  std::array<int16_t, most_passes> sgr{};
+  size_t count = 0;
+  // By row, a bit for each pass that has a cell of that row to paint.
+  std::array<uint32_t, screen_rows> rows{};
+};
+static_assert(most_passes <= 32);
+
 struct painter {
   const console_model& model;
   painted_screen& painted;
   paint_buffer& out;
-  int columns;  // the part of the model that the terminal shows
-  int rows;
-  int cursor_sgr;  // the SGR of the colour the cursor writes in
-  // The rows with a cell in the cursor's colour, marked by the first pass: the second
-  // pass looks only at those.
-  std::array<bool, screen_rows> cursor_colour_rows;
+  int columns = 0;  // the part of the model that the terminal shows
+  int rows = 0;
+  int cursor_sgr = 0;  // the SGR of the colour the cursor writes in
+  paint_passes passes;
+  size_t pass = 0;  // the pass in hand
 };
-
-// Cells in the colour the cursor writes in are painted after all others, so that the
-// terminal is left in that colour and the echo of the next key needs no SGR.
-enum class paint_pass : uint8_t { other_colours, cursor_colour };
 
 console_cell model_cell(const painter& p, int column, int row) {
   return p.model.cells[row - 1][column - 1];
@@ -225,11 +238,20 @@ move_text absolute_move(int column, int row) {
   return move;
 }
 
+// Down by line feeds where they are fewer bytes than CUD: a line feed is sent only from a
+// row above the target, which is on the terminal, so it never reaches the last row and
+// never scrolls (the device turns the line discipline's LF to CR LF off).
+constexpr int most_line_feeds = 3;
+
 void put_vertical(move_text& move, int from_row, int to_row) {
   if (to_row < from_row) {
     put_csi(move, from_row - to_row, sequence::cursor_up);
-  } else if (to_row > from_row) {
+  } else if (to_row - from_row > most_line_feeds) {
     put_csi(move, to_row - from_row, sequence::cursor_down);
+  } else {
+    for (int row = from_row; row < to_row; ++row) {
+      put(move, sequence::line_feed);
+    }
   }
 }
 
@@ -252,17 +274,23 @@ void put_horizontal(move_text& move, int from_column, int to_column) {
   }
 }
 
+// To column 1 the CR goes first, so that the next row's start is CR LF.
 move_text relative_move(int from_column, int from_row, int to_column, int to_row) {
   move_text move;
-  put_vertical(move, from_row, to_row);
-  put_horizontal(move, from_column, to_column);
+  if (to_column == 1) {
+    put_horizontal(move, from_column, to_column);
+    put_vertical(move, from_row, to_row);
+  } else {
+    put_vertical(move, from_row, to_row);
+    put_horizontal(move, from_column, to_column);
+  }
   return move;
 }
 
 move_text return_then_right(int from_row, int to_column, int to_row) {
   move_text move;
-  put_vertical(move, from_row, to_row);
   put(move, sequence::carriage_return);
+  put_vertical(move, from_row, to_row);
   if (to_column > 1) {
     put_csi(move, to_column - 1, sequence::cursor_right);
   }
@@ -270,13 +298,17 @@ move_text return_then_right(int from_row, int to_column, int to_row) {
 }
 
 // The cheapest move from the terminal's cursor; an unknown cursor takes the absolute one.
+// After a glyph in the terminal's last column the cursor is there, or one column on where
+// the terminal is wider than the painter knows yet (a resize on its way): from there only
+// the moves that do not count from its column are taken, CR first or an address.
 move_text cheapest_move(const painted_screen& painted, int column, int row) {
   move_text best = absolute_move(column, row);
   if (painted.cursor_column == 0) {
     return best;
   }
+  const bool column_sure = painted.cursor_column < painted.size.columns;
   for (const move_text& move :
-       {relative_move(painted.cursor_column, painted.cursor_row, column, row),
+       {column_sure ? relative_move(painted.cursor_column, painted.cursor_row, column, row) : best,
         return_then_right(painted.cursor_row, column, row)}) {
     if (move.length < best.length) {
       best = move;
@@ -385,30 +417,105 @@ bool erase_rest_of_row(painter& p, int column, int row) {
   return true;
 }
 
-// A blank shows in no colour (its SGR is 0), so it goes with the other colours.
-bool in_pass(const painter& p, console_cell cell, paint_pass pass) {
-  const bool cursor_colour = shown_sgr(p.painted, cell) == p.cursor_sgr;
-  return cursor_colour == (pass == paint_pass::cursor_colour);
+// A blank cell goes with the first pass; every other cell with its colour's.
+size_t pass_of(const painter& p, console_cell cell) {
+  if (cp437_is_blank(cell.glyph)) {
+    return 0;
+  }
+  const int16_t sgr = shown_sgr(p.painted, cell);
+  for (size_t i = 0; i < p.passes.count; ++i) {
+    if (p.passes.sgr[i] == sgr) {
+      return i;
+    }
+  }
+  return p.passes.count;  // not reachable: plan_passes named every colour
 }
 
-// False when the buffer ran out of room before the row was done.
-bool paint_row(painter& p, int row, paint_pass pass) {
+void add_pass(paint_passes& passes, int16_t sgr) {
+  for (size_t i = 0; i < passes.count; ++i) {
+    if (passes.sgr[i] == sgr) {
+      return;
+    }
+  }
+  if (passes.count < passes.sgr.size()) {
+    passes.sgr[passes.count++] = sgr;
+  }
+}
+
+// The passes of this paint and the rows each of them has work in.
+void plan_passes(painter& p) {
+  paint_passes& passes = p.passes;
+  const auto cursor_sgr = static_cast<int16_t>(p.cursor_sgr);
+  add_pass(passes, p.painted.sgr == cursor_sgr ? int16_t{0} : static_cast<int16_t>(p.painted.sgr));
+  for (int row = 1; row <= p.rows; ++row) {
+    for (int column = 1; column <= p.columns; ++column) {
+      const console_cell cell = model_cell(p, column, row);
+      const int16_t sgr = shown_sgr(p.painted, cell);
+      if (sgr != 0 && sgr != cursor_sgr &&
+          !looks_same(p.painted, cell, shown_cell(p, column, row))) {
+        add_pass(passes, sgr);
+      }
+    }
+  }
+  add_pass(passes, cursor_sgr);
+  for (int row = 1; row <= p.rows; ++row) {
+    for (int column = 1; column <= p.columns; ++column) {
+      const console_cell cell = model_cell(p, column, row);
+      if (!looks_same(p.painted, cell, shown_cell(p, column, row))) {
+        passes.rows[row - 1] |= uint32_t{1} << pass_of(p, cell);
+      }
+    }
+  }
+}
+
+// Blanks a run of cells with ECH when that is fewer bytes than spaces, also counting the
+// move right that may follow it (ECH leaves the cursor where it is). The run holds only
+// cells that are blank in the model and ends at the last of them that shows anything.
+// Returns the cells it blanked, 0 when spaces are cheaper.
+int erase_run(painter& p, int column, int row) {
+  int last = 0;
+  for (int at = column; at <= p.columns && cp437_is_blank(model_cell(p, at, row).glyph); ++at) {
+    if (!cp437_is_blank(shown_cell(p, at, row).glyph)) {
+      last = at;
+    }
+  }
+  if (last == 0) {
+    return 0;
+  }
+  const int cells = last - column + 1;
+  move_text erase;
+  put_csi(erase, cells, sequence::erase_characters);
+  if (2 * static_cast<int>(erase.length) >= cells) {
+    return 0;
+  }
+  move_to(p, column, row);
+  put_piece(p.out, erase);
+  for (int at = column; at <= last; ++at) {
+    shown_cell(p, at, row) = {model_cell(p, at, row).glyph, 0};
+  }
+  return cells;
+}
+
+// The row's cells of the pass in hand. False when the buffer ran out of room before the
+// row was done.
+bool paint_row(painter& p, int row) {
   for (int column = 1; column <= p.columns; ++column) {
     const console_cell cell = model_cell(p, column, row);
-    if (!in_pass(p, cell, pass)) {
-      if (pass == paint_pass::other_colours) {
-        p.cursor_colour_rows[row - 1] = true;
-      }
-      continue;
-    }
-    if (looks_same(p.painted, cell, shown_cell(p, column, row))) {
+    if (pass_of(p, cell) != p.pass || looks_same(p.painted, cell, shown_cell(p, column, row))) {
       continue;
     }
     if (!has_room(p.out, step_room)) {
       return false;
     }
-    if (cp437_is_blank(cell.glyph) && erase_rest_of_row(p, column, row)) {
-      return true;
+    if (cp437_is_blank(cell.glyph)) {
+      if (erase_rest_of_row(p, column, row)) {
+        return true;
+      }
+      const int erased = erase_run(p, column, row);
+      if (erased > 0) {
+        column += erased - 1;
+        continue;
+      }
     }
     paint_cell(p, column, row);
   }
@@ -523,19 +630,17 @@ bool terminal_paint(const console_model& model, painted_screen& painted, paint_b
     take_over_screen(painted, out);
   }
   const terminal_size visible = visible_part(painted.size);
-  painter p{model,
-            painted,
-            out,
-            visible.columns,
-            visible.rows,
-            terminal_sgr(model.colour, painted.palette),
-            {}};
-  for (const paint_pass pass : {paint_pass::other_colours, paint_pass::cursor_colour}) {
+  painter p{model,        painted,
+            out,          visible.columns,
+            visible.rows, terminal_sgr(model.colour, painted.palette),
+            {},           0};
+  plan_passes(p);
+  for (p.pass = 0; p.pass < p.passes.count; ++p.pass) {
     for (int row = 1; row <= p.rows; ++row) {
-      if (pass == paint_pass::cursor_colour && !p.cursor_colour_rows[row - 1]) {
+      if ((p.passes.rows[row - 1] & (uint32_t{1} << p.pass)) == 0) {
         continue;
       }
-      if (!paint_row(p, row, pass)) {
+      if (!paint_row(p, row)) {
         return false;
       }
     }

@@ -21,6 +21,7 @@ constexpr char cursor_down = 'B';          // CSI n B: n rows down
 constexpr char cursor_right = 'C';         // CSI n C: n columns right
 constexpr char cursor_left = 'D';          // CSI n D: n columns left
 constexpr char cursor_position = 'H';      // CSI row ; column H: to a cell (1;1 left out)
+constexpr char erase_characters = 'X';     // CSI n X: ECH, n cells blank, the cursor stays
 constexpr char select_graphic = 'm';       // CSI n m: foreground SGR 30-37, 90-97
 constexpr std::string_view indexed_colour = "38;5;";  // CSI 38;5;n m: foreground colour n of 256
 constexpr std::string_view reset_graphic = "\x1b[m";  // SGR 0: the terminal's own colours
@@ -34,11 +35,11 @@ constexpr std::string_view line_drawing_set = "\x1b(0";    // G0 := DEC Special 
 constexpr std::string_view ascii_set = "\x1b(B";           // G0 := ASCII, as terminals start
 constexpr std::string_view background_query = "\x1b]11;?\x1b\\";  // OSC 11: which background?
 constexpr std::string_view attributes_query = "\x1b[c";  // DA1: answered by every VT100-style one
-constexpr char line_feed = '\n';                         // LF: only at the hand-back, to scroll
-constexpr char carriage_return = '\r';                   // CR: to column 1 of the row
-constexpr char backspace = '\b';                         // BS: one column left
-constexpr char bell = '\a';                              // BEL: the console's beep (code 7)
-constexpr char cancel = '\x18';                          // CAN: ends a sequence cut off by a signal
+constexpr char line_feed = '\n';        // LF: a row down; from the last row only at the hand-back
+constexpr char carriage_return = '\r';  // CR: to column 1 of the row
+constexpr char backspace = '\b';        // BS: one column left
+constexpr char bell = '\a';             // BEL: the console's beep (code 7)
+constexpr char cancel = '\x18';         // CAN: ends a sequence cut off by a signal
 }  // namespace sequence
 
 struct terminal_size {
@@ -115,8 +116,9 @@ void terminal_use_palette(painted_screen& painted, terminal_palette palette);
 
 // Appends to `out` the bytes that make a terminal showing `painted` show `model`: the
 // cells that look different, the cheapest cursor moves, SGR only when it changes, the
-// cursor at the model's cursor. The cells in the colour the cursor writes in go last, so
-// that the terminal is left in that colour. Nothing is painted outside `painted.size`.
+// cursor at the model's cursor. The cells go colour by colour, each colour's SGR once, the
+// colour the cursor writes in last, so that the terminal is left in that colour; blanks
+// go out as ECH or EL where that is fewer bytes. Nothing is painted outside `painted.size`.
 // `painted` becomes what the terminal shows once `out` is sent. False when `out` ran out
 // of room first: the caller sends what it holds, empties it and paints again, which goes
 // on where this paint stopped.

@@ -37,8 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
         event_case{"e acute (CP437 130)", typed(0, 0, u'\u00E9'), 130},
         event_case{"a box corner pasted (CP437 201)", typed(0, 0, u'\u2554'), 201},
         event_case{"the house (CP437 127)", typed(0, 0, u'\u2302'), 127},
-        event_case{"the euro sign, not in the code page", typed(0, 0, u'\u20AC'), key_none},
-        event_case{"half of a character beyond the plane", typed(0, 0, u'\xD83D'), key_none},
+        event_case{"the euro sign, not in the code page", typed(0, 0, u'\u20AC'), key_refused},
+        event_case{"a picture of a control code", typed(0, 0, u'\u263A'), key_refused},
+        event_case{"first half of a character beyond the plane", typed(0, 0, u'\xD83D'), key_none},
+        event_case{"second half of a character beyond the plane", typed(0, 0, u'\xDE00'),
+                   key_refused},
         event_case{"Enter", typed(0x0D, 0x1C, u'\r'), key_enter},
         event_case{"Ctrl+Enter (LF)", typed(0x0D, 0x1C, u'\n', left_ctrl), key_enter},
         // Wine gives an LF from the terminal as Ctrl+J.

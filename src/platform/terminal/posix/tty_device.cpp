@@ -190,7 +190,9 @@ termios raw_mode(const termios& original) {
   raw.c_lflag |= ISIG;
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP);
   raw.c_oflag |= OPOST;
-  raw.c_oflag &= ~static_cast<tcflag_t>(OCRNL);  // a CR the painter sends stays a CR
+  // A CR and an LF the painter sends stay what they are: an LF moves one row down in the
+  // same column, and no CR is dropped where the line discipline counts its own column.
+  raw.c_oflag &= ~static_cast<tcflag_t>(OCRNL | ONLCR | ONOCR | ONLRET);
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;

@@ -58,11 +58,14 @@ int character_key(const console_key_event& event) {
   if (event.character < 0x20 || event.character == character_delete) {
     return event.character;
   }
-  if (event.character >= 0xD800 && event.character <= 0xDFFF) {
-    return key_none;  // half of a character outside the code page's plane
+  if (event.character >= 0xD800 && event.character <= 0xDBFF) {
+    return key_none;  // the first half of a character past the plane: the second is refused
   }
+  // No glyph in the code page (a low surrogate among them), or a picture of a control
+  // code: refused, and the console rings the bell.
   const int byte = cp437_from_unicode(event.character);
-  return byte == cp437_none ? key_none : byte;
+  static_assert(cp437_none < 0x20);
+  return byte < 0x20 ? key_refused : byte;
 }
 
 // A key without a character: Esc, a function, cursor or editing key, or a modifier.
