@@ -158,6 +158,14 @@ for who in sudo root; do
 done
 [ "$failures" -eq 0 ] && echo "ok: with sudo and as root everything is installed at once"
 
+# A sudo that refuses this user (not in sudoers) ends in the same stop as no sudo at all.
+machine
+stand_in sudo "echo 'newcomer is not in the sudoers file.' >&2; exit 1"
+run scripts/deps.sh test windows locales
+status=$?
+[ "$status" -eq 1 ] && grep -q '^  windows: ' "$scratch/err" && [ -n "$(block)" ] ||
+  fail "a refusing sudo: status $status, and no block to paste: $(cat "$scratch/err")"
+
 # A set that does not exist is refused.
 run scripts/deps.sh tset
 [ $? -eq 2 ] || fail "an unknown set was not refused"
