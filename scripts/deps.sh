@@ -37,9 +37,9 @@ test_packages=("${run_packages[@]}"
 # The Windows build: the MinGW-w64 cross compilers (the -posix ones, whose C++ library has
 # the threads GoogleTest needs), Wine, GoogleTest's sources (built with the cross
 # compiler), libvterm for the end-to-end tests that read Wine's console, and clang-tidy
-# for the static checks of the Windows sources. Measured on a fresh Debian 12 that has
-# the test set already: 68 packages more, 190 MB to fetch, 1,181 MB installed (most of
-# it Wine and the cross compilers).
+# for the static checks of the Windows sources. Measured on fresh Debian 12 systems
+# (debootstrap) that have the test set already: 70 to 72 packages more, 191 MB to fetch,
+# 1,183 MB installed, most of it Wine and the cross compilers.
 windows_packages=(cmake ninja-build pkg-config g++ g++-mingw-w64-x86-64-posix wine wine64
   googletest libgtest-dev libgmock-dev libvterm-dev clang-tidy)
 
