@@ -1,6 +1,7 @@
 // Figures for the terminal's painter: the bytes of the title screen against the fewest
 // that could paint it, the bytes of the first screen and of the echoed keys after it, the
-// first screen on a 7-bit and an 8-bit terminal, the repaint for a light background, the
+// first screen on a 7-bit and an 8-bit terminal and on black (the PC's own colours, for a
+// terminal that tells nothing of its background), the repaint for a light background, the
 // time of a full repaint, the peak memory. It prints; it tests nothing.
 #include <sys/resource.h>
 
@@ -142,6 +143,7 @@ struct bound_case {
   const terminal_charset* charset = nullptr;
   terminal_palette palette = terminal_palette::dark;
   bool erase = true;  // an unknown screen: ESC [ 2 J first, then the cells that are not blank
+  // On the PC's palette the background is set to black once (ESC [ 40 m) before the erase.
   // A repaint: only the cells whose colour differs between the palettes, from the cursor.
   bool colour_changes_only = false;
 };
@@ -159,6 +161,9 @@ bool counted(const bound_case& c, console_cell cell) {
 long fewest_bytes(const console_model& model, const bound_case& c = {}) {
   const terminal_charset& set = c.charset != nullptr ? *c.charset : utf8_charset();
   long bytes = c.erase ? 4 : 0;  // ESC [ 2 J
+  if (c.erase && c.palette == terminal_palette::pc) {
+    bytes += 5;  // ESC [ 40 m
+  }
   std::array<bool, 512> colour_used{};
   bool line_drawing = false;
   // Where the cursor stands after the last run; 0 before any on an unknown screen.
@@ -210,12 +215,14 @@ double percent_over(long bytes, long bound) {
 }
 
 // The first screen as the program paints it, up to its first key wait, on a terminal of
-// `set`, from a model put back to the start.
-long first_screen_bytes(const terminal_charset& set) {
+// `set` in `palette`, from a model put back to the start.
+long first_screen_bytes(const terminal_charset& set,
+                        terminal_palette palette = terminal_palette::dark) {
   console_reset();
   bench = bench_device_state{};
   terminal_forget(bench.painted, {});
   bench.painted.charset = &set;
+  bench.painted.palette = palette;
   bench.paint_each_operation = false;
   bench.script = {key_enter, key_enter};
   bench.script_length = 2;
@@ -301,6 +308,15 @@ int main() {
                 bytes, fewest, percent_over(bytes, fewest),
                 100.0 * static_cast<double>(bytes) / static_cast<double>(utf8_first_screen));
   }
+
+  // On black, the PC's own colours: every cell's background black, set once.
+  const long on_black = first_screen_bytes(utf8_charset(), terminal_palette::pc);
+  bound_case black;
+  black.palette = terminal_palette::pc;
+  const long fewest_on_black = fewest_bytes(bench.at_first_key, black);
+  std::printf("first screen, on black (PC colours):     %ld bytes, fewest %ld (%.3f x)\n", on_black,
+              fewest_on_black,
+              static_cast<double>(on_black) / static_cast<double>(fewest_on_black));
 
   // The light background's repaint of the first screen: the cells whose colour changes.
   first_screen_bytes(utf8_charset());

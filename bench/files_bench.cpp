@@ -18,7 +18,11 @@ struct system_calls {
   long writes = 0;
 };
 
-// The kernel counts every read and write call a process makes.
+// The kernel counts every read and write call a process makes, in Linux's /proc.
+bool system_calls_counted() {
+  return std::ifstream("/proc/self/io").is_open();
+}
+
 system_calls count_system_calls() {
   std::ifstream io("/proc/self/io");
   system_calls counts;
@@ -72,6 +76,9 @@ int main() {
   stat(source.c_str(), &source_info);
   stat(listing.c_str(), &listing_info);
   std::printf("source: %ld bytes, 300 lines\n", static_cast<long>(source_info.st_size));
+  if (!system_calls_counted()) {
+    std::printf("reads and writes: not counted (no /proc/self/io, which is Linux's)\n");
+  }
   std::printf("reads:  %ld  (fewest: %ld blocks of 128 and one empty read at the end)\n",
               between.reads - before.reads - counter_reads, blocks_of(source_info.st_size) + 1);
   std::printf("listing: %ld bytes\n", static_cast<long>(listing_info.st_size));

@@ -1,8 +1,18 @@
 // Start-up to the first prompt: basify in an 80 x 25 pseudo-terminal, from fork until its
-// first screen (and, on a light terminal, its light repaint) has arrived, beside a program
-// that writes the very same bytes in one write. Three terminals: one that answers nothing,
-// one that answers basify's questions with a dark background, one with a light one.
+// first screen (and, where an answer comes after it, its repaint) has arrived, beside a
+// program that writes the very same bytes in one write. The terminals: two that answer
+// basify's questions at once (dark, light), one that answers 30 ms late, one that answers
+// only DA1 (as tmux 3.3a), and one that answers nothing, whose first screen waits out the
+// longest wait for the answers. Also the time to the first byte of the first screen.
 // Prints the medians and their ratios; nothing is asserted.
+//
+//   startup_bench [program [stand-in command...]]
+//
+// The program is this build's basify, or another command that starts one (the ARM
+// builds' basify-under-qemu, whose times include the emulator's own start). The stand-in
+// is this benchmark itself, or the given command, which with "--replay FILE" after it
+// must do what `startup_bench --replay FILE` does (the ARM build's startup_bench under
+// the emulator: build-arm64/run-under-qemu build-arm64/bench/startup_bench).
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,13 +37,16 @@ const std::string questions = "\x1b]11;?\x1b\\\x1b[c";
 const std::string attributes = "\x1b[?64;1;2;6;9;15;18;21;22c";
 const std::string dark_answer = "\x1b]11;rgb:0000/0000/0000\x1b\\" + attributes;
 const std::string light_answer = "\x1b]11;rgb:ffff/ffff/ffff\x1b\\" + attributes;
+// The first screen begins by taking the terminal over: autowrap off.
+const std::string screen_start = "\x1b[?7l";
 
 // Output stops for this long: the screen is complete (used for the untimed samples only).
 constexpr int quiet_ms = 300;
 
 struct run_result {
   double milliseconds = 0;
-  long peak_kib = 0;  // the child's peak resident set
+  double first_paint_ms = -1;  // when the first screen's first byte arrived
+  long peak_kib = 0;           // the child's peak resident set
   std::string transcript;
 };
 
@@ -41,7 +54,7 @@ struct run_result {
 // test, until it falls quiet), answering the questions with `answer` once they are in.
 template <typename done_test>
 run_result time_child(const std::vector<std::string>& command, const std::string& answer,
-                      done_test done) {
+                      done_test done, int answer_delay_ms = 0) {
   int controller = -1;
   const bench_clock::time_point start = bench_clock::now();
   const pid_t pid = start_in_terminal(command, controller, [] {
@@ -50,12 +63,32 @@ run_result time_child(const std::vector<std::string>& command, const std::string
   });
   run_result result;
   bool answered = answer.empty();
+  bool asked = false;
+  bench_clock::time_point answer_due{};
   char chunk[4096];
+  const auto since_start = [&start] {
+    return std::chrono::duration<double, std::milli>(bench_clock::now() - start).count();
+  };
   while (!done(result.transcript)) {
+    int wait_ms = quiet_ms;
+    if (asked && !answered) {
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(answer_due - bench_clock::now()).count();
+      wait_ms = static_cast<int>(std::max<long long>(0, left));
+    }
     struct pollfd entry {
       controller, POLLIN, 0
     };
-    if (poll(&entry, 1, quiet_ms) <= 0) {
+    const int ready = poll(&entry, 1, wait_ms);
+    if (asked && !answered) {
+      if (bench_clock::now() >= answer_due) {
+        answered = write(controller, answer.data(), answer.size()) > 0;
+      }
+      if (ready <= 0) {
+        continue;  // the wait was for the answer's time, not for the screen
+      }
+    }
+    if (ready <= 0) {
       break;
     }
     const ssize_t n = read(controller, chunk, sizeof chunk);
@@ -63,8 +96,15 @@ run_result time_child(const std::vector<std::string>& command, const std::string
       break;
     }
     result.transcript.append(chunk, static_cast<size_t>(n));
-    if (!answered && result.transcript.find(questions) != std::string::npos) {
-      answered = write(controller, answer.data(), answer.size()) > 0;
+    if (result.first_paint_ms < 0 && result.transcript.find(screen_start) != std::string::npos) {
+      result.first_paint_ms = since_start();
+    }
+    if (!asked && result.transcript.find(questions) != std::string::npos) {
+      asked = true;
+      answer_due = bench_clock::now() + std::chrono::milliseconds(answer_delay_ms);
+      if (answer_delay_ms == 0 && !answered) {
+        answered = write(controller, answer.data(), answer.size()) > 0;
+      }
     }
   }
   result.milliseconds =
@@ -94,14 +134,15 @@ run_result time_child(const std::vector<std::string>& command, const std::string
 struct terminal_kind {
   const char* label;
   std::string answer;
+  int answer_delay_ms = 0;  // how long after the questions the answer comes
 };
 
 // One kind of terminal: a sample run gives the screen's bytes; then basify and the
 // stand-in each run `runs` times until all of those bytes have arrived.
-bool measure(const char* self, const std::string& basify, const terminal_kind& kind,
-             long& peak_kib) {
-  const run_result sample =
-      time_child({basify}, kind.answer, [](const std::string&) { return false; });
+bool measure(const std::vector<std::string>& stand_in, const std::string& basify,
+             const terminal_kind& kind, long& peak_kib) {
+  const run_result sample = time_child(
+      {basify}, kind.answer, [](const std::string&) { return false; }, kind.answer_delay_ms);
   if (sample.transcript.find("Input filename of text file:") == std::string::npos) {
     std::printf("  %s: basify did not reach its first prompt\n", kind.label);
     return false;
@@ -116,20 +157,25 @@ bool measure(const char* self, const std::string& basify, const terminal_kind& k
 
   constexpr int runs = 40;
   std::vector<double> basify_times;
+  std::vector<double> first_paint_times;
   std::vector<double> replay_times;
   const auto whole_screen = [&](const std::string& transcript) {
     return transcript.size() >= screen.size();
   };
+  std::vector<std::string> replay_command = stand_in;
+  replay_command.insert(replay_command.end(), {"--replay", replay_path});
   for (int i = 0; i < runs; ++i) {
-    basify_times.push_back(time_child({basify}, kind.answer, whole_screen).milliseconds);
-    replay_times.push_back(
-        time_child({self, "--replay", replay_path}, "", whole_screen).milliseconds);
+    const run_result run = time_child({basify}, kind.answer, whole_screen, kind.answer_delay_ms);
+    basify_times.push_back(run.milliseconds);
+    first_paint_times.push_back(run.first_paint_ms);
+    replay_times.push_back(time_child(replay_command, "", whole_screen).milliseconds);
   }
   std::remove(replay_path.c_str());
   const double ours = median(basify_times);
   const double theirs = median(replay_times);
-  std::printf("  %-28s %zu bytes: basify %.3f ms, one write %.3f ms, ratio %.2f\n", kind.label,
-              screen.size(), ours, theirs, ours / theirs);
+  std::printf(
+      "  %-30s %zu bytes: first paint %.3f ms, prompt %.3f ms, one write %.3f ms, ratio %.2f\n",
+      kind.label, screen.size(), median(first_paint_times), ours, theirs, ours / theirs);
   return true;
 }
 
@@ -139,19 +185,34 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--replay") {
     replay(argv[2]);
   }
-  const std::string basify = BASIFY_PATH;
+  const std::string basify = argc >= 2 ? argv[1] : BASIFY_PATH;
+  std::vector<std::string> stand_in = {argv[0]};
+  if (argc >= 3) {
+    stand_in.assign(argv + 2, argv + argc);
+  }
+  if (argc >= 2) {
+    std::printf("basify started as %s\n", basify.c_str());
+  }
+  if (argc >= 3) {
+    std::printf("the one write by %s\n", stand_in.back().c_str());
+  }
   const terminal_kind kinds[] = {
-      {"terminal answering nothing:", ""},
       {"terminal answering dark:", dark_answer},
       {"terminal answering light:", light_answer},
+      {"answering light after 30 ms:", light_answer, 30},
+      {"answering only DA1:", attributes},
+      {"terminal answering nothing:", ""},
   };
-  std::printf("start-up to the first prompt (medians of 40; goal: ratio 1.3 or less):\n");
+  std::printf(
+      "start-up to the first prompt (medians of 40; goal: ratio 1.3 or less where the\n"
+      "terminal answers at once; the first paint waits for the answers, at most 100 ms):\n");
   long peak_kib = 0;
   for (const terminal_kind& kind : kinds) {
-    if (!measure(argv[0], basify, kind, peak_kib)) {
+    if (!measure(stand_in, basify, kind, peak_kib)) {
       return 1;
     }
   }
-  std::printf("peak resident set of basify at its first prompt: %ld KiB\n", peak_kib);
+  std::printf("peak resident set of %s at its first prompt: %ld KiB\n",
+              argc >= 2 ? "the command" : "basify", peak_kib);
   return 0;
 }

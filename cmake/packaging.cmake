@@ -1,8 +1,9 @@
 # Installation of the manual page and documents, and the Debian package (cpack -G DEB).
 #
 # `cmake --install <build>` puts basify into bin/ (see src/CMakeLists.txt), the manual
-# page basify(1) gzipped into share/man/man1/, and the copyright file, the changelogs and
-# the user's guide into share/doc/basify/, with the examples in examples/ there.
+# page basify(1) gzipped into share/man/man1/, the copyright file, the changelogs and
+# the user's guide into share/doc/basify/, with the examples in examples/ there, and the
+# bash completion into share/bash-completion/completions/.
 
 # Installs SOURCE into DESTINATION gzipped, as Debian wants manual pages and changelogs
 # (plain where there is no gzip); -n keeps the archive free of a time stamp, so the same
@@ -71,6 +72,10 @@ install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
+# The bash completion of the options and names, where bash-completion looks for it.
+install(FILES ${PROJECT_SOURCE_DIR}/completion/basify.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME basify)
+
 # The Debian package.
 set(CPACK_PACKAGE_NAME basify)
 set(CPACK_PACKAGE_VENDOR "the basify developers")
@@ -84,7 +89,8 @@ clears the screen, prints the text one line per PRINT statement, waits for a
 key after every page and waits for a last key at the end. It is a full-screen
 program with an 80 x 25 dialogue in a double-line frame, for people who keep
 old machines and old BASIC alive, and it works on today's terminals, over SSH
-and in pipes.")
+and in pipes. basify SOURCE LISTING converts without the dialogue, for scripts,
+make and cron.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -8,6 +8,9 @@
 #                             (scripts/test-windows.sh)
 #   scripts/deps.sh locales   Debian's `locales`, and the 8-bit locale of the character-set
 #                             tests made with its localedef (scripts/locales.sh)
+#   scripts/deps.sh arm       what the arm64 and armhf builds, their tests under qemu-user
+#                             and their packages need (scripts/test-arm.sh); it makes dpkg
+#                             know the architectures arm64 and armhf (dpkg --add-architecture)
 #
 # Several sets may be named at once; scripts/test.sh names every set it needs, so that an
 # ordinary user learns all that is missing at once. As root it runs apt-get (and
@@ -18,6 +21,7 @@
 set -euo pipefail
 
 # Each set is an array named <set>_packages; adding a package, or a set, is one line here.
+# A set whose packages come from other architectures names them in <set>_architectures.
 
 # Building and running: a C++20 compiler, CMake and Ninja.
 run_packages=(build-essential cmake ninja-build)
@@ -48,8 +52,21 @@ windows_packages=(cmake ninja-build pkg-config g++ g++-mingw-w64-x86-64-posix wi
 locales_packages=(locales)
 locales_made=(en_US.ISO-8859-1)
 
+# The ARM builds: Debian's cross compilers, qemu-user, GoogleTest's sources (built with
+# the cross compilers), and from each ARM architecture, as Debian's multiarch packages,
+# libvterm for the unit tests that read a painted screen and the C library and libgcc
+# that dpkg-shlibdeps reads the packages' dependencies from. The end-to-end tests are
+# native (libvterm, GoogleTest) and start the ARM basify under qemu; the package check
+# needs what the native one does. Measured: about 115 MB to fetch and 500 MB installed,
+# most of it the two cross compilers and qemu-user.
+arm_architectures=(arm64 armhf)
+arm_packages=(cmake ninja-build pkg-config g++ g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
+  qemu-user googletest libgtest-dev libgmock-dev libvterm-dev
+  libvterm-dev:arm64 libc6:arm64 libgcc-s1:arm64 libvterm-dev:armhf libc6:armhf libgcc-s1:armhf
+  dpkg-dev file lintian man-db)
+
 usage() {
-  echo "usage: scripts/deps.sh [--print] SET... (sets: run test windows locales" \
+  echo "usage: scripts/deps.sh [--print] SET... (sets: run test windows locales arm" \
     "and any other <set>_packages above)" >&2
   exit 2
 }
@@ -92,13 +109,30 @@ if ! command -v dpkg-query >/dev/null 2>&1; then
   exit 0
 fi
 
-# What is missing, set by set: each package once, under the first set that names it, in
-# the order the sets name them; then the locales still to make.
+foreign_known() {
+  dpkg --print-foreign-architectures 2>/dev/null | grep -qxF "$1"
+}
+
+# What is missing, set by set: the architectures dpkg does not know yet, each package
+# once, under the first set that names it, in the order the sets name them; then the
+# locales still to make.
 declare -A seen=()
+architectures_to_add=()
 missing=()        # every missing package
 missing_by_set=() # one line each: "set: what of it is missing"
 locales_to_make=()
 for set in "$@"; do
+  new_architectures=()
+  if declare -p "${set}_architectures" >/dev/null 2>&1; then
+    declare -n set_architectures="${set}_architectures"
+    for a in "${set_architectures[@]}"; do
+      [ -n "${seen[:$a]:-}" ] && continue
+      seen[:$a]=1
+      foreign_known "$a" || new_architectures+=("$a")
+    done
+    unset -n set_architectures
+  fi
+  architectures_to_add+=("${new_architectures[@]}")
   declare -n set_list="${set}_packages"
   lacking=()
   for p in "${set_list[@]}"; do
@@ -118,12 +152,20 @@ for set in "$@"; do
       fi
     done
   fi
+  if [ ${#new_architectures[@]} -gt 0 ]; then
+    what+="${what:+ and }the architecture$([ ${#new_architectures[@]} -eq 1 ] || echo s)"
+    what+=" ${new_architectures[*]}"
+  fi
   [ -z "$what" ] || missing_by_set+=("$set: $what")
 done
 [ ${#missing[@]} -eq 0 ] && [ ${#locales_to_make[@]} -eq 0 ] && exit 0
 
-# The commands, one a line: each an array's words joined by spaces.
+# The commands, one a line: each an array's words joined by spaces. An architecture is
+# added before the update, which then fetches its package lists.
 commands=()
+for a in "${architectures_to_add[@]}"; do
+  commands+=("dpkg --add-architecture $a")
+done
 if [ ${#missing[@]} -gt 0 ]; then
   commands+=("apt-get update" "apt-get install -y --no-install-recommends ${missing[*]}")
 fi

@@ -4,13 +4,24 @@
 # from PATH in a pseudo-terminal up to its first prompt and leaves it with Ctrl-C, reads
 # `man basify`, and removes the package again.
 #
-# Usage: scripts/package-check.sh [build folder]   (default: build-package)
+# Usage: scripts/package-check.sh [build folder [toolchain file]]   (default: build-package)
+#
+# With a toolchain file of another architecture (cmake/aarch64-linux-gnu.cmake,
+# cmake/arm-linux-gnueabihf.cmake) the package is that architecture's; dpkg installs it
+# as a foreign one (scripts/deps.sh arm makes dpkg know it), and the installed basify
+# runs under qemu-user (the build's run-under-qemu).
 #
 # Exit status 0 when every step passed, 77 when a step cannot run on this machine (the
 # last line says why), anything else for a failure.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$here/build-package}")
+toolchain=()
+run_basify=basify
+if [ $# -ge 2 ]; then
+  toolchain=(-DCMAKE_TOOLCHAIN_FILE="$(realpath "$2")")
+  run_basify="$build/run-under-qemu /usr/bin/basify"
+fi
 prompt="Input filename of text file:"
 
 skip() {
@@ -29,7 +40,7 @@ fi
 "$here/scripts/deps.sh" test
 
 echo "== package: build"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBASIFY_TESTS=OFF \
+cmake -S "$here" -B "$build" -G Ninja "${toolchain[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBASIFY_TESTS=OFF \
   -DBASIFY_BENCH=OFF -DBASIFY_FUZZ=OFF -DBASIFY_SANITIZE=OFF -DBASIFY_WERROR=ON >/dev/null
 cmake --build "$build" >/dev/null || cmake --build "$build" || fail "the build failed"
 rm -f "$build"/basify_*.deb
@@ -38,6 +49,13 @@ debs=("$build"/basify_*.deb)
 [ -f "${debs[0]}" ] || fail "cpack made no package in $build"
 deb=${debs[0]}
 echo "built $(basename "$deb")"
+# The dependencies are packages a machine of that architecture has, never the libraries
+# that came with the cross compilers (libc6-arm64-cross and the like).
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "architecture $(dpkg-deb -f "$deb" Architecture), depends on: $depends"
+case $depends in
+  "" | *-cross*) fail "the package's dependencies are wrong: \"$depends\"" ;;
+esac
 
 # lintian warns when it runs as root, so root hands it to the unprivileged user nobody,
 # with the package put in a folder of its own.
@@ -76,7 +94,7 @@ mkfifo "$scratch/keys"
 (
   cd "$scratch"
   if env TERM=xterm-256color PATH=/usr/bin:/bin timeout 30 \
-    script -qfec "stty rows 25 cols 80 && exec basify" /dev/null <keys >screen 2>&1; then
+    script -qfec "stty rows 25 cols 80 && exec $run_basify" /dev/null <keys >screen 2>&1; then
     echo 0 >status
   else
     echo "$?" >status

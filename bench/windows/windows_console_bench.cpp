@@ -11,7 +11,7 @@
 #include "platform/console/console.h"
 #include "platform/runtime/runtime.h"
 #include "platform/terminal/terminal_device.h"
-#include "platform/terminal/windows/console_device.h"
+#include "platform/terminal/windows/win32_console.h"
 
 namespace {
 
@@ -50,17 +50,17 @@ int main() {
   terminal_device_startup();
   const double start = now_ms();
   show_title_screen();
-  console_device_flush();
+  win32_console_flush();
   const double drawn = now_ms();
-  const console_device_counts title = console_device_figures();
+  const win32_console_counts title = win32_console_figures();
 
   move_cursor(36, 9);
-  console_device_flush();
-  const console_device_counts before_key = console_device_figures();
+  win32_console_flush();
+  const win32_console_counts before_key = win32_console_figures();
   type_key(u'a', 'A', 0x1E);
   write_char(read_key());
-  console_device_flush();
-  const console_device_counts echo = console_device_figures();
+  win32_console_flush();
+  const win32_console_counts echo = win32_console_figures();
 
   std::printf("title screen, as the program draws it: %ld shows, %ld console writes, %ld cells\n",
               title.shows, title.writes, title.cells);

@@ -19,7 +19,13 @@ int cells_of(std::string_view utf8_text) {
 }
 
 std::string position_text(screen_position at) {
-  return "(" + std::to_string(at.column) + ", " + std::to_string(at.row) + ")";
+  // Piece by piece: GCC 12 -O3 warns of a false overlap (-Wrestrict) in "(" + string&&.
+  std::string text(1, '(');
+  text += std::to_string(at.column);
+  text += ", ";
+  text += std::to_string(at.row);
+  text += ')';
+  return text;
 }
 
 }  // namespace

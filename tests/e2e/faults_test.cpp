@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "basify_session.h"
+#include "command_line_run.h"
 #include "hangup_session.h"
 #include "private_mounts.h"
 
@@ -366,6 +367,47 @@ INSTANTIATE_TEST_SUITE_P(faults, full_disk,
                            return std::string(info.param.label);
                          });
 
+// From the command line a full disk is error 101 too, on one line of standard error;
+// the listing that was there stays byte for byte, and no temporary file is left.
+TEST(full_disk_command_line, keeps_the_old_listing_and_leaves_nothing_beside_it) {
+  temp_folder root;
+  private_tmpfs disk;
+  const fs::path full = root.path() / "full";
+  const std::string why = disk.mount_at(full, "size=4k,mode=0777");
+  if (!why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  write_bytes(full / "notes.bas", "the old listing\r\n");
+  write_bytes(root.path() / "notes.txt", numbered_lines(100, 60));
+  const command_line_result result = run_command_line(root.path(), {"notes.txt", "full/notes.bas"});
+  EXPECT_EQ(result.status, 101);
+  EXPECT_EQ(result.standard_error, "basify: full/notes.bas: disk full\n");
+  EXPECT_EQ(read_bytes(full / "notes.bas"), "the old listing\r\n");
+  std::vector<std::string> left;
+  for (const fs::directory_entry& entry : fs::directory_iterator(full)) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"notes.bas"});
+}
+
+// A read-only file system: error 150, and the old listing as it was.
+TEST(read_only_disk_command_line, keeps_the_old_listing) {
+  temp_folder root;
+  private_tmpfs disk;
+  const fs::path locked = root.path() / "locked";
+  const std::string why = disk.mount_at(locked, "size=64k,mode=0777");
+  if (!why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  write_bytes(locked / "old.bas", "kept\r\n");
+  disk.make_read_only();
+  write_bytes(root.path() / "notes.txt", "Hello\r\n");
+  const command_line_result result = run_command_line(root.path(), {"notes.txt", "locked/old.bas"});
+  EXPECT_EQ(result.status, 150);
+  EXPECT_EQ(result.standard_error, "basify: locked/old.bas: write-protected\n");
+  EXPECT_EQ(read_bytes(locked / "old.bas"), "kept\r\n");
+}
+
 using read_only_disk = basify_test;
 
 // A listing on a read-only file system: run-time error 150, and the file of that name
@@ -531,6 +573,10 @@ TEST(valgrind, conversion_has_no_memory_error_and_no_leak) {
   const fs::path valgrind = find_valgrind();
   if (built_with_sanitizers()) {
     GTEST_SKIP() << "valgrind cannot run a program built with AddressSanitizer";
+  }
+  if (BASIFY_PROGRAM_IS_OTHER_BUILDS != 0) {
+    GTEST_SKIP() << "memcheck runs this build's own basify only, and the program under test "
+                    "is another build's (as the ARM basify under qemu-user)";
   }
   if (valgrind.empty()) {
     GTEST_SKIP() << "valgrind is not installed";

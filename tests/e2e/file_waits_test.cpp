@@ -33,8 +33,11 @@ constexpr screen_position after_the_names{1, 11};
 // reaches it.
 std::array<int, 2> private_pipe() {
   std::array<int, 2> ends{-1, -1};
-  if (pipe2(ends.data(), O_CLOEXEC) != 0) {
-    ADD_FAILURE() << "pipe2: " << std::strerror(errno);
+  if (pipe(ends.data()) != 0) {
+    ADD_FAILURE() << "pipe: " << std::strerror(errno);
+  }
+  for (const int end : ends) {
+    fcntl(end, F_SETFD, FD_CLOEXEC);
   }
   return ends;
 }
@@ -42,7 +45,9 @@ std::array<int, 2> private_pipe() {
 // A pipe that holds as much as it can: a writer on it waits until someone reads.
 std::array<int, 2> full_pipe() {
   std::array<int, 2> ends = private_pipe();
+#ifdef F_SETPIPE_SZ  // Linux's: a small pipe fills at once; elsewhere it takes longer
   fcntl(ends[1], F_SETPIPE_SZ, 4096);
+#endif
   fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
   const std::string block(4096, 'x');
   for (;;) {
@@ -181,7 +186,11 @@ INSTANTIATE_TEST_SUITE_P(waits, break_during_a_wait, testing::ValuesIn(wait_case
 
 // A listing cut off by the break stays as far as it got: what reached the pipe before the
 // break is there, and nothing completes it.
+// The pipe is shrunk to 4096 bytes with Linux's F_SETPIPE_SZ.
 TEST_F(file_waits, a_listing_cut_off_by_the_break_stays_as_far_as_it_got) {
+#ifndef F_SETPIPE_SZ
+  GTEST_SKIP() << "a pipe of 4096 bytes is made with Linux's F_SETPIPE_SZ, not here";
+#else
   std::string source;
   std::string listing = "VIEW PRINT 1 TO 25\r\nCLS\r\n";
   for (int i = 1; i <= 300; ++i) {
@@ -213,6 +222,7 @@ TEST_F(file_waits, a_listing_cut_off_by_the_break_stays_as_far_as_it_got) {
   EXPECT_GT(got.size(), 200U);
   EXPECT_LT(got.size(), 4097U);
   EXPECT_EQ(got, listing.substr(0, got.size()));
+#endif
 }
 
 }  // namespace

@@ -119,10 +119,11 @@ TEST_F(line_input, names_beyond_ascii) {
 }
 
 // The house (U+2302) is character 127: typed, it is stored and echoed like any character,
-// and it answers a question like any key. The DEL byte of the Backspace key still erases.
+// it reaches the file system as the glyph the echo shows, and it answers a question like
+// any key. The DEL byte of the Backspace key still erases.
 TEST_F(line_input, the_house_is_character_127) {
   const std::string house = "\u2302";
-  put_file("a\x7f"s + "b.txt", "Hello\r\n");
+  put_file("a" + house + "b.txt", "Hello\r\n");
   start();
   ASSERT_TRUE(answer_names("a" + house + "bx\x7f.txt", "out.bas"));
   ASSERT_TRUE(at_question());

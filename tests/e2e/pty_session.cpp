@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,7 +37,8 @@ std::vector<std::string> child_environment(const std::vector<std::string>& addit
   settings.insert(settings.end(), additions.begin(), additions.end());
   const auto set_here = [&settings](std::string_view entry) {
     const std::string_view name = entry.substr(0, entry.find('=') + 1);
-    return name == "COLUMNS=" || name == "LINES=" ||
+    // COLORFGBG tells of the terminal the tests run in, not of the emulator.
+    return name == "COLUMNS=" || name == "LINES=" || name == "COLORFGBG=" ||
            std::any_of(settings.begin(), settings.end(),
                        [name](const std::string& setting) { return setting.starts_with(name); });
   };
@@ -148,6 +150,9 @@ void pty_session::start(const session_options& options) {
                    O_WRONLY | O_CREAT | O_TRUNC);
     child_redirect(STDERR_FILENO, -1, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
     child_default_signals();
+    if (options.in_child) {
+      options.in_child();
+    }
     if (options.unprivileged && !become_unprivileged()) {
       child_fail("dropping root's privileges");
     }
@@ -184,6 +189,13 @@ void pty_session::resize(int columns, int rows) {
 void pty_session::signal(int number) {
   if (running()) {
     kill(pid_, number);
+  }
+}
+
+void pty_session::signal_foreground(int number) {
+  const pid_t group = tcgetpgrp(master_);
+  if (group > 0) {
+    kill(-group, number);
   }
 }
 
@@ -229,6 +241,11 @@ void pty_session::reap(bool block) {
 bool pty_session::running() {
   reap(false);
   return pid_ > 0 && !result_.exited && result_.signal == 0;
+}
+
+int pty_session::unread_output() const {
+  int bytes = 0;
+  return ioctl(master_, FIONREAD, &bytes) == 0 ? bytes : -1;
 }
 
 bool pty_session::wait_until(const std::function<bool(const terminal_screen&)>& condition,

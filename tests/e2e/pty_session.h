@@ -47,6 +47,10 @@ struct session_options {
   // The emulator answers the program's queries (libvterm answers DA1 and nothing else);
   // off, the program gets only what the test sends.
   bool emulator_answers = true;
+  // Run in the child last of all, just before the program starts, with the terminal, the
+  // redirections and default signals in place: limits, closed descriptors, a signal mask.
+  // Only async-signal-safe calls (forked_child.h).
+  std::function<void()> in_child;
 };
 
 class pty_session {
@@ -61,6 +65,9 @@ class pty_session {
   // A new size: the emulator's screen first, then the pty (the program gets SIGWINCH).
   void resize(int columns, int rows);
   void signal(int number);
+  // Sends the signal to the terminal's foreground process group, as the terminal's own
+  // keys would, whichever process of the session is in the foreground.
+  void signal_foreground(int number);
 
   // Reads output until `condition` holds; false when the deadline passed or the program
   // ended without it ever holding.
@@ -73,6 +80,9 @@ class pty_session {
   bool wait_for_exit(std::chrono::milliseconds deadline = default_deadline);
 
   bool running();
+  // Bytes the program wrote that nobody has read yet: a test that stops reading sees the
+  // terminal's queue fill up.
+  int unread_output() const;
   exit_result result() const { return result_; }
   const terminal_screen& screen() const { return *screen_; }
   terminal_screen& screen() { return *screen_; }

@@ -3,17 +3,13 @@
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
-#ifdef __APPLE__
-#include <util.h>
-#else
-#include <pty.h>
-#endif
 
 #include <array>
 #include <string>
 #include <vector>
 
 #include "basify_session.h"
+#include "pseudo_terminal.h"
 
 namespace {
 
@@ -225,14 +221,14 @@ INSTANTIATE_TEST_SUITE_P(names, listing_on_the_console,
 TEST_F(standard_streams, a_listing_to_another_terminal_gets_the_bytes_as_they_are) {
   const std::string text = "a\x1b]0;x\x07\x1b[2J\x01\r\n"s;
   put_file("escapes.txt", text);
-  int master = -1;
-  int slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const pseudo_terminal pair = open_pseudo_terminal(80, 25);
+  const int master = pair.master;
+  const int slave = pair.slave;
   termios raw{};
   tcgetattr(slave, &raw);
   cfmakeraw(&raw);
   tcsetattr(slave, TCSANOW, &raw);
-  const std::string other = ttyname(slave);
+  const std::string other = pair.slave_name;
   fcntl(master, F_SETFD, FD_CLOEXEC);
   fcntl(slave, F_SETFD, FD_CLOEXEC);
   start();

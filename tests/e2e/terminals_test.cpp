@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "basify_session.h"
 
@@ -106,10 +107,21 @@ TEST_F(terminals, iso_8859_1_locale_types_and_echoes_e_acute) {
 
 // ---- The background ----------------------------------------------------------------------
 
+// The colours a screen should be in: the light palette (256 colours), the terminal's own
+// (dark), or the PC's own on black (a terminal that told nothing of its background).
+enum class colours : uint8_t { light, dark, pc };
+
+const char* name_of(colours c) {
+  return c == colours::light ? "light" : c == colours::dark ? "dark" : "pc";
+}
+
 struct background_case {
   const char* label;
-  std::string answers;  // what the terminal sends back; empty: it answers nothing
-  bool light;
+  std::string answers;  // what the terminal sends back before the first screen; "": none
+  std::vector<std::string> environment;
+  colours first;     // the colours of the first screen
+  std::string late;  // what the terminal sends once the first screen is out
+  colours after;     // the colours after that
 };
 
 void PrintTo(const background_case& c, std::ostream* out) {
@@ -119,9 +131,10 @@ void PrintTo(const background_case& c, std::ostream* out) {
 class background : public basify_test, public testing::WithParamInterface<background_case> {
  protected:
   // basify with a terminal that answers only what the test sends.
-  void start_unanswered() {
+  void start_unanswered(std::vector<std::string> environment = {}) {
     session_options options;
     options.emulator_answers = false;
+    options.environment = std::move(environment);
     start(options);
   }
   testing::AssertionResult asked() {
@@ -135,54 +148,143 @@ class background : public basify_test, public testing::WithParamInterface<backgr
     }
     return testing::AssertionSuccess();
   }
+  // How many times the whole screen was erased (taken over): 1 for a first screen that
+  // went out in its colours, 2 after a repaint on another background.
+  size_t screens_erased() {
+    const std::string& sent = session().transcript();
+    size_t count = 0;
+    for (size_t at = sent.find("\x1b[2J"); at != std::string::npos;
+         at = sent.find("\x1b[2J", at + 1)) {
+      ++count;
+    }
+    return count;
+  }
 };
 
 // The title (15) and the prompt (7): black and dark grey from the 256 colours on a light
-// background, the terminal's own white and light grey (SGR 97, 37) otherwise.
-testing::AssertionResult title_and_prompt_colours(const terminal_screen& s, bool light) {
+// background, the terminal's own white and light grey (SGR 97, 37) on a dark one, the
+// same on black in the PC's colours, with the frame light grey and every cell on black.
+testing::AssertionResult in_colours(const terminal_screen& s, colours wanted) {
   int first = 2;
   while (first < 80 && s.glyph(first, 2) == U' ') {
     ++first;
   }
   const int title = s.colour_index(first, 2);
   const int prompt = s.colour_index(7, 9);
-  const int wanted_title = light ? 16 : 15;
-  const int wanted_prompt = light ? 239 : 7;
+  const int wanted_title = wanted == colours::light ? 16 : 15;
+  const int wanted_prompt = wanted == colours::light ? 237 : 7;
+  const int wanted_frame = wanted == colours::pc ? 7 : -1;
+  const int wanted_background = wanted == colours::pc ? 0 : -1;
   if (title != wanted_title || prompt != wanted_prompt) {
     return testing::AssertionFailure()
-           << "title colour " << title << ", prompt colour " << prompt << "; wanted "
-           << wanted_title << " and " << wanted_prompt << "\n"
+           << name_of(wanted) << ": title colour " << title << ", prompt colour " << prompt
+           << "; wanted " << wanted_title << " and " << wanted_prompt << "\n"
            << s.dump();
   }
-  if (s.colour_index(1, 1) != -1) {
-    return testing::AssertionFailure() << "the frame left the terminal's own colour";
+  if (s.colour_index(1, 1) != wanted_frame) {
+    return testing::AssertionFailure() << name_of(wanted) << ": frame colour "
+                                       << s.colour_index(1, 1) << ", wanted " << wanted_frame;
+  }
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      if (s.background_index(column, row) != wanted_background) {
+        return testing::AssertionFailure()
+               << name_of(wanted) << ": background " << s.background_index(column, row) << " at ("
+               << column << ", " << row << "), wanted " << wanted_background;
+      }
+    }
   }
   return testing::AssertionSuccess();
 }
 
-TEST_P(background, colours_the_title_and_the_prompts) {
+// The first screen waits for the answers (DA1 last), so it goes out once, in the colours
+// they name; an answer after it repaints. The name typed then is what was typed.
+TEST_P(background, colours_the_first_screen_and_repaints_for_a_late_answer) {
+  const background_case& c = GetParam();
   put_file("notes.txt", "Hello\r\n");
-  start_unanswered();
-  ASSERT_TRUE(at_source_prompt());
+  start_unanswered(c.environment);
   ASSERT_TRUE(asked());
-  session().send(GetParam().answers);
+  EXPECT_EQ(screens_erased(), 0U) << "painted before the answers";
+  session().send(c.answers);
+  ASSERT_TRUE(at_source_prompt());
+  EXPECT_TRUE(in_colours(screen(), c.first));
+  EXPECT_EQ(screens_erased(), 1U);
+  if (!c.late.empty()) {
+    session().send(c.late);
+    ASSERT_TRUE(session().wait_until([&c](const terminal_screen& s) {
+      return static_cast<bool>(in_colours(s, c.after));
+    })) << in_colours(screen(), c.after);
+  }
   session().send("notes.txt\r");
   ASSERT_TRUE(answer_listing("notes.bas"));
   ASSERT_TRUE(at_question());
-  EXPECT_TRUE(title_and_prompt_colours(screen(), GetParam().light));
-  EXPECT_EQ(screen().colour_index(36, 9), GetParam().light ? 239 : 7);  // the echo
+  EXPECT_TRUE(in_colours(screen(), c.after));
+  EXPECT_EQ(screen().colour_index(36, 9), c.after == colours::light ? 237 : 7);  // the echo
   EXPECT_TRUE(shows(36, 9, "notes.txt "));
   EXPECT_EQ(file("notes.bas").substr(0, 5), "VIEW ");
   session().send("n");
   EXPECT_TRUE(ended_with(0));
 }
 
+const std::string white_then_attributes =
+    std::string(white_answer) + std::string(attributes_answer);
+
 const background_case background_cases[] = {
-    {"light", std::string(white_answer) + std::string(attributes_answer), true},
-    {"light_in_two_digit_form", "\x1b]11;rgb:fd/f6/e3\a" + std::string(attributes_answer), true},
-    {"dark", std::string(black_answer) + std::string(attributes_answer), false},
-    {"attributes_alone", std::string(attributes_answer), false},
-    {"nothing", "", false},
+    {"light", white_then_attributes, {}, colours::light, "", colours::light},
+    {"light_in_two_digit_form",
+     "\x1b]11;rgb:fd/f6/e3\a" + std::string(attributes_answer),
+     {},
+     colours::light,
+     "",
+     colours::light},
+    {"dark",
+     std::string(black_answer) + std::string(attributes_answer),
+     {},
+     colours::dark,
+     "",
+     colours::dark},
+    {"the_answer_beats_colorfgbg",
+     white_then_attributes,
+     {"COLORFGBG=15;0"},
+     colours::light,
+     "",
+     colours::light},
+    // tmux 3.3a: DA1 and no OSC 11.
+    {"attributes_alone", std::string(attributes_answer), {}, colours::pc, "", colours::pc},
+    {"nothing", "", {}, colours::pc, "", colours::pc},
+    {"nothing_and_colorfgbg_light",
+     "",
+     {"COLORFGBG=0;default;15"},
+     colours::light,
+     "",
+     colours::light},
+    {"nothing_and_colorfgbg_dark", "", {"COLORFGBG=15;0"}, colours::dark, "", colours::dark},
+    {"attributes_and_colorfgbg_light",
+     std::string(attributes_answer),
+     {"COLORFGBG=0;7"},
+     colours::light,
+     "",
+     colours::light},
+    {"colorfgbg_default_is_no_answer",
+     "",
+     {"COLORFGBG=default;default"},
+     colours::pc,
+     "",
+     colours::pc},
+    // GNU screen: DA1 first, its outer terminal's OSC 11 after it.
+    {"light_after_the_attributes_as_screen_answers",
+     std::string(attributes_answer),
+     {},
+     colours::pc,
+     std::string(white_answer),
+     colours::light},
+    {"dark_after_the_attributes",
+     std::string(attributes_answer),
+     {},
+     colours::pc,
+     std::string(black_answer),
+     colours::dark},
+    {"light_long_after_nothing", "", {}, colours::pc, std::string(white_answer), colours::light},
 };
 
 INSTANTIATE_TEST_SUITE_P(answers, background, testing::ValuesIn(background_cases),
@@ -190,22 +292,46 @@ INSTANTIATE_TEST_SUITE_P(answers, background, testing::ValuesIn(background_cases
                            return std::string(info.param.label);
                          });
 
+// A key typed before the answers come paints the screen at once; the key is kept, and
+// the answers that follow it recolour the screen.
+TEST_F(background, a_key_before_the_answers_paints_at_once_and_is_kept) {
+  put_file("notes.txt", "Hello\r\n");
+  start_unanswered();
+  ASSERT_TRUE(asked());
+  session().send("n");
+  ASSERT_TRUE(session().wait_for_cursor(37, 9)) << dump();
+  EXPECT_TRUE(shows(36, 9, "n"));
+  session().send(white_then_attributes + "otes.txt");
+  ASSERT_TRUE(session().wait_for_cursor(45, 9)) << dump();
+  ASSERT_TRUE(session().wait_until([](const terminal_screen& s) {
+    return static_cast<bool>(in_colours(s, colours::light));
+  })) << dump();
+  EXPECT_TRUE(shows(36, 9, "notes.txt "));
+  session().send("\r");
+  ASSERT_TRUE(answer_listing("notes.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_TRUE(has_file("notes.bas"));
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
 // The answer comes in the middle of typed keys, split over two writes: the name is
 // exactly what was typed, and the screen turns light.
 TEST_F(background, in_the_middle_of_typed_keys) {
   put_file("notes.txt", "Hello\r\n");
   start_unanswered();
-  ASSERT_TRUE(at_source_prompt());
   ASSERT_TRUE(asked());
+  session().send(std::string(attributes_answer));
+  ASSERT_TRUE(at_source_prompt());
   const std::string answer(white_answer);
   session().send("no" + answer.substr(0, 9));
-  session().send(answer.substr(9) + std::string(attributes_answer) + "tes.txt");
+  session().send(answer.substr(9) + "tes.txt");
   ASSERT_TRUE(session().wait_for_cursor(45, 9)) << dump();
   EXPECT_TRUE(shows(36, 9, "notes.txt "));
   session().send("\r");
   ASSERT_TRUE(answer_listing("notes.bas"));
   ASSERT_TRUE(at_question());
-  EXPECT_TRUE(title_and_prompt_colours(screen(), true));
+  EXPECT_TRUE(in_colours(screen(), colours::light));
   EXPECT_TRUE(has_file("notes.bas"));
   session().send("n");
   EXPECT_TRUE(ended_with(0));
@@ -216,14 +342,15 @@ TEST_F(background, in_the_middle_of_typed_keys) {
 TEST_F(background, late_after_a_typed_name) {
   put_file("notes.txt", "Hello\r\n");
   start_unanswered();
-  ASSERT_TRUE(at_source_prompt());
   ASSERT_TRUE(asked());
+  session().send(std::string(attributes_answer));
+  ASSERT_TRUE(at_source_prompt());
   session().send("notes.txt");
   ASSERT_TRUE(session().wait_for_cursor(45, 9)) << dump();
-  EXPECT_TRUE(title_and_prompt_colours(screen(), false));
-  session().send(std::string(attributes_answer) + std::string(white_answer));
+  EXPECT_TRUE(in_colours(screen(), colours::pc));
+  session().send(std::string(white_answer));
   ASSERT_TRUE(session().wait_until([](const terminal_screen& s) {
-    return title_and_prompt_colours(s, true);
+    return static_cast<bool>(in_colours(s, colours::light));
   })) << dump();
   EXPECT_TRUE(cursor_at({45, 9}));
   EXPECT_TRUE(shows(36, 9, "notes.txt "));

@@ -21,7 +21,9 @@ char32_t frame_glyph(int column, int row) {
   return frame_vertical;
 }
 
-TEST_F(title_screen, double_frame_on_rows_1_to_24_in_the_default_colour) {
+// The emulator answers DA1 and nothing of its background: the PC's colours, light grey
+// on black.
+TEST_F(title_screen, double_frame_on_rows_1_to_24_in_light_grey_on_black) {
   start();
   ASSERT_TRUE(at_source_prompt());
   for (int row = 1; row <= 24; ++row) {
@@ -31,7 +33,8 @@ TEST_F(title_screen, double_frame_on_rows_1_to_24_in_the_default_colour) {
       }
       EXPECT_EQ(screen().glyph(column, row), frame_glyph(column, row))
           << "at (" << column << ", " << row << ")";
-      EXPECT_EQ(screen().colour(column, row), default_colour)
+      EXPECT_EQ(screen().colour(column, row), 7) << "at (" << column << ", " << row << ")";
+      EXPECT_EQ(screen().background_index(column, row), 0)
           << "at (" << column << ", " << row << ")";
     }
   }

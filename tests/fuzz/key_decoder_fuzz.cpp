@@ -27,9 +27,18 @@ constexpr int longest_idle_pause_ms = 1000;
   std::abort();
 }
 
-// A character code 0-255, or 0 and a scan code (256-511), or an answer's code.
+// A character code 0-255, or 0 and a scan code (256-511).
 bool is_real_key(int key) {
-  return (key >= 0 && key < 2 * key_extended) || is_answer(key);
+  return key >= 0 && key < 2 * key_extended;
+}
+
+// An answer, kept beside the keys as a negative number that tells its kind and what it
+// says, so that answers too must be the same however the bytes arrive.
+int answer_code(const terminal_answer& answer) {
+  if (answer.kind == answer_kind::background) {
+    return -10 - static_cast<int>(background_of(answer.background));
+  }
+  return -100 - answer.attribute_count;
 }
 
 // The terminal's character set for the pass in hand.
@@ -53,7 +62,7 @@ void start(key_decoder& decoder) {
   key_decoder_use_charset(decoder, *charset);
 }
 
-void keep(std::vector<int>& keys, int key, size_t at) {
+void keep_key(std::vector<int>& keys, int key, size_t at) {
   if (key == key_none) {
     return;
   }
@@ -61,6 +70,28 @@ void keep(std::vector<int>& keys, int key, size_t at) {
     fail("not a key", at, key);
   }
   keys.push_back(key);
+}
+
+void keep(std::vector<int>& keys, const decoded_input& in, size_t at) {
+  switch (in.kind) {
+    case decoded_kind::nothing:
+      if (in.key != key_none) {
+        fail("a key handed out as nothing", at, in.key);
+      }
+      return;
+    case decoded_kind::key:
+      if (in.key == key_none) {
+        fail("a key that is none", at, in.key);
+      }
+      keep_key(keys, in.key, at);
+      return;
+    case decoded_kind::answer:
+      if (in.answer.attribute_count > attributes_capacity) {
+        fail("more attributes than kept", at, in.answer.attribute_count);
+      }
+      keys.push_back(answer_code(in.answer));
+      return;
+  }
 }
 
 // After the last byte: what the Esc timeout completes.
@@ -74,7 +105,7 @@ void finish(key_decoder& decoder, std::vector<int>& keys, size_t at) {
     if (key == key_none) {
       fail("the full wait completed no key", at, wait);
     }
-    keep(keys, key, at);
+    keep_key(keys, key, at);
     if (key_decoder_wait_ms(decoder) != -1) {
       fail("still waiting after its timeout", at, key_decoder_wait_ms(decoder));
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The project's install path, checked on a pretend machine: scripts/test.sh and
 # scripts/deps.sh run with a PATH of their own, where dpkg-query, locale, id, apt-get,
-# localedef, sudo and cmake are small stand-ins that answer from, and write to, files in
+# localedef, dpkg, sudo and cmake are small stand-ins that answer from, and write to, files in
 # a scratch folder. Nothing is installed on the real machine.
 #
 # What must hold: an ordinary user without sudo is stopped by scripts/test.sh before
@@ -36,13 +36,25 @@ machine() { # a fresh pretend machine: nothing installed, no locale made, ordina
   : >"$state/installed"
   : >"$state/locales"
   : >"$state/ran"
+  : >"$state/architectures"
   echo 1000 >"$state/uid"
   stand_in id "[ \"\$1\" = -u ] && cat $state/uid"
   stand_in dpkg-query "p=\${!#}; echo \"\$p\" >>$state/queried
 grep -qxF \"\$p\" $state/installed && echo 'install ok installed'"
   stand_in locale "printf 'C\nC.utf8\nPOSIX\n'; cat $state/locales"
+  # A package of another architecture installs only once dpkg knows that architecture.
   stand_in apt-get "echo \"apt-get \$*\" >>$state/ran
-[ \"\$1\" = install ] && shift 3 && printf '%s\n' \"\$@\" >>$state/installed; true"
+[ \"\$1\" = install ] || exit 0
+shift 3
+for p; do
+  case \$p in *:*) grep -qxF \"\${p#*:}\" $state/architectures || exit 100 ;; esac
+done
+printf '%s\n' \"\$@\" >>$state/installed"
+  stand_in dpkg "echo \"dpkg \$*\" >>$state/ran
+case \$1 in
+  --print-foreign-architectures) cat $state/architectures ;;
+  --add-architecture) echo \"\$2\" >>$state/architectures ;;
+esac"
   stand_in localedef "echo \"localedef \$*\" >>$state/ran
 echo \"\${!#}\" | sed 's/ISO-8859-1/iso88591/' >>$state/locales"
   stand_in cmake "echo \"cmake \$*\" >>$state/ran; exit 1"
@@ -76,9 +88,9 @@ asked_and_missing() {
 # --- Case table: what is there before, then what the first stop must name -------------
 # name | sets installed before (by deps.sh as root) | locale made | sets the stop names
 cases=(
-  "a fresh machine||no|test windows locales"
-  "the test set there, as after its own install|test|no|windows locales"
-  "every package there, the locale not made|test windows locales|rm|locales"
+  "a fresh machine||no|test windows locales arm"
+  "the test set there, as after its own install|test|no|windows locales arm"
+  "every package there, the locale not made|test windows locales arm|rm|locales"
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r name before locale_made named <<<"$row"
@@ -96,7 +108,7 @@ for row in "${cases[@]}"; do
   status=$?
   [ "$status" -eq 1 ] || fail "$name: scripts/test.sh ended with status $status, not 1"
   grep -q cmake "$scratch/state/ran" && fail "$name: scripts/test.sh went on to build"
-  for set in test windows locales; do
+  for set in test windows locales arm; do
     if [[ " $named " == *" $set "* ]]; then
       grep -q "^  $set: " "$scratch/err" || fail "$name: the stop does not name the set $set"
     else
@@ -104,6 +116,9 @@ for row in "${cases[@]}"; do
     fi
   done
   expected=()
+  for a in $(sed -n 's/^  arm: .*the architectures* //p' "$scratch/err"); do
+    expected+=("dpkg --add-architecture $a")
+  done
   missing=$(asked_and_missing | tr '\n' ' ')
   if [ -n "$missing" ]; then
     expected+=("apt-get update" "apt-get install -y --no-install-recommends ${missing% }")
@@ -117,14 +132,14 @@ for row in "${cases[@]}"; do
   : >"$scratch/state/ran"
   env -i PATH="$scratch/bin" bash "$scratch/block" >/dev/null 2>&1 ||
     fail "$name: the block failed in a root shell: $(cat "$scratch/block")"
-  ran=$(cat "$scratch/state/ran")
+  ran=$(grep -v '^dpkg --print' "$scratch/state/ran")
   want=$(printf '%s\n' "${expected[@]}")
   [ "$ran" = "$want" ] || fail "$name: the block ran
 $ran
 and not
 $want"
   echo 1000 >"$scratch/state/uid"
-  run scripts/deps.sh test windows locales
+  run scripts/deps.sh test windows locales arm
   status=$?
   [ "$status" -eq 0 ] && [ ! -s "$scratch/err" ] ||
     fail "$name: after the block, deps.sh still stops (status $status): $(cat "$scratch/err")"
@@ -147,13 +162,15 @@ run scripts/deps.sh --print windows locales
 for who in sudo root; do
   machine
   if [ $who = sudo ]; then with_sudo; else as_root; fi
-  run scripts/deps.sh test windows locales || fail "$who: deps.sh failed: $(cat "$scratch/err")"
+  run scripts/deps.sh test windows locales arm ||
+    fail "$who: deps.sh failed: $(cat "$scratch/err")"
   sudos=$(grep -c '^sudo$' "$scratch/state/ran")
+  commands=$(grep -cE '^(apt-get|dpkg --add-architecture|localedef) ' "$scratch/state/ran")
   want=0
-  [ $who = sudo ] && want=3
-  [ "$sudos" -eq "$want" ] || fail "$who: $sudos commands through sudo, not $want"
+  [ $who = sudo ] && want=$commands
+  [ "$sudos" -eq "$want" ] || fail "$who: $sudos of $commands commands through sudo, not $want"
   grep -q '^localedef ' "$scratch/state/ran" || fail "$who: no locale made"
-  run scripts/deps.sh test windows locales
+  run scripts/deps.sh test windows locales arm
   grep -q . "$scratch/out" && fail "$who: a second run did something: $(cat "$scratch/out")"
 done
 [ "$failures" -eq 0 ] && echo "ok: with sudo and as root everything is installed at once"
@@ -161,7 +178,7 @@ done
 # A sudo that refuses this user (not in sudoers) ends in the same stop as no sudo at all.
 machine
 stand_in sudo "echo 'newcomer is not in the sudoers file.' >&2; exit 1"
-run scripts/deps.sh test windows locales
+run scripts/deps.sh test windows locales arm
 status=$?
 [ "$status" -eq 1 ] && grep -q '^  windows: ' "$scratch/err" && [ -n "$(block)" ] ||
   fail "a refusing sudo: status $status, and no block to paste: $(cat "$scratch/err")"

@@ -153,6 +153,15 @@ int terminal_screen::colour_index(int column, int row) const {
   return cell.fg.indexed.idx;
 }
 
+int terminal_screen::background_index(int column, int row) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  if (VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) || !VTERM_COLOR_IS_INDEXED(&cell.bg)) {
+    return -1;
+  }
+  return cell.bg.indexed.idx;
+}
+
 screen_position terminal_screen::cursor() const {
   VTermPos position{};
   vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
@@ -178,7 +187,15 @@ std::string terminal_screen::dump() const {
     while (!line.empty() && line.back() == ' ') {
       line.pop_back();
     }
-    out += (row < 10 ? " " : "") + std::to_string(row) + "|" + line + "\n";
+    // Appended piece by piece: GCC 12 at -O3 sees a false overlap (-Wrestrict) in
+    // `const char* + std::string&&`.
+    if (row < 10) {
+      out += ' ';
+    }
+    out += std::to_string(row);
+    out += '|';
+    out += line;
+    out += '\n';
   }
   const screen_position at = cursor();
   out += "cursor (" + std::to_string(at.column) + ", " + std::to_string(at.row) + ")\n";

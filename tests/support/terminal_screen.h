@@ -45,6 +45,8 @@ class terminal_screen {
   int sgr(int column, int row) const;
   // The foreground's number among the 256 colours (0-255), or -1 for the default.
   int colour_index(int column, int row) const;
+  // The same for the background.
+  int background_index(int column, int row) const;
   screen_position cursor() const;
 
   // `length` cells from (column, row) as UTF-8; a whole row; every row with its number,

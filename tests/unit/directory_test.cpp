@@ -1,14 +1,16 @@
 // The directory search: which names find an entry, and what a failed search reports.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "child_process.h"
 #include "platform/files/directory.h"
+#include "pseudo_terminal.h"
+#include "platform/runtime/runtime.h"
 #include "temp_folder.h"
 #include "typed_name.h"
 
@@ -76,6 +78,19 @@ TEST_F(directory_search, reports_file_or_path_not_found) {
   EXPECT_NE(search("no folder/*.txt"), 0);
 }
 
+// A break that came while the folder is read ends the search before the next entry, with
+// the break's status, as in every wait on files; the exact name has no entries to go
+// through.
+TEST_F(directory_search, a_pattern_search_ends_at_a_break) {
+  const std::string pattern = folder.file("*.txt");
+  const child_result ended = run_in_child([&pattern] {
+    raise_pending_break();
+    search_directory(name_of(pattern), attribute_archive);
+    _exit(0);
+  });
+  EXPECT_EQ(ended.status, exit_break);
+}
+
 TEST(empty_name, is_found_when_standard_input_is_redirected) {
   temp_folder folder;
   folder.write("in.txt", "x");
@@ -90,12 +105,13 @@ TEST(empty_name, is_found_when_standard_input_is_redirected) {
 
 TEST(empty_name, is_not_found_when_standard_input_is_a_terminal) {
   const child_result on_terminal = run_in_child([] {
-    int controller = -1;
-    int terminal = -1;
-    if (openpty(&controller, &terminal, nullptr, nullptr, nullptr) != 0) {
+    pseudo_terminal terminal;
+    try {
+      terminal = open_pseudo_terminal(80, 25);
+    } catch (const std::runtime_error&) {
       _exit(77);
     }
-    dup2(terminal, STDIN_FILENO);
+    dup2(terminal.slave, STDIN_FILENO);
     search_directory(name_text{}, attribute_archive);
     _exit(search_error != 0 ? 0 : 1);
   });

@@ -108,7 +108,7 @@ TEST(source_failure, an_unreadable_source_is_access_denied) {
   EXPECT_EQ(result.status, 5);
 }
 
-// A disk that fills up: a tiny tmpfs in a mount namespace of the child's own.
+// A disk that fills up: a tiny tmpfs in a mount namespace of the child's own (Linux's).
 TEST(disk_full, a_listing_that_does_not_fit_is_error_101) {
   temp_folder sources;
   temp_folder small_disk;

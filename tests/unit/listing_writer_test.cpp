@@ -46,7 +46,9 @@ std::vector<std::string> split_lines(const std::string& listing) {
 std::string lines_called_s(int count) {
   std::string text;
   for (int i = 1; i <= count; ++i) {
-    text += "s" + std::to_string(i) + "\r\n";
+    text += 's';  // piece by piece: GCC 12 -O3 warns of a false overlap in "s" + string&&
+    text += std::to_string(i);
+    text += "\r\n";
   }
   return text;
 }

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <string_view>
 
 #include "platform/console/console.h"
+#include "platform/terminal/background_reply.h"
 #include "platform/terminal/painter.h"
 #include "platform/terminal/posix/locale_charset.h"
 #include "platform/terminal/terminal_charset.h"
@@ -172,14 +174,14 @@ TEST(painter_palette, light_repaints_only_the_cells_whose_colour_changes) {
   EXPECT_EQ(repaint.find("\u2550"), std::string::npos) << repaint;
   EXPECT_EQ(repaint.find("\u2551"), std::string::npos) << repaint;
   EXPECT_EQ(t.screen.colour_index(30, 2), 16);  // 15: black
-  EXPECT_EQ(t.screen.colour_index(7, 4), 239);  // 7: dark grey
+  EXPECT_EQ(t.screen.colour_index(7, 4), 237);  // 7: dark grey
   EXPECT_EQ(t.screen.colour_index(1, 1), -1);   // the frame: the terminal's own
   EXPECT_EQ(t.screen.text(30, 2, 18), "basify - TEXT caf\u00E9");
   EXPECT_EQ(t.screen.cursor(), (screen_position{19, 4}));
   // The repaint ends in the colour the cursor writes in: an echo is its glyph alone.
   write_char('a');
   EXPECT_EQ(t.show(), "a");
-  EXPECT_EQ(t.screen.colour_index(19, 4), 239);
+  EXPECT_EQ(t.screen.colour_index(19, 4), 237);
   // Back to dark: the terminal's own colours again.
   terminal_use_palette(t.painted, terminal_palette::dark);
   t.show();
@@ -187,17 +189,122 @@ TEST(painter_palette, light_repaints_only_the_cells_whose_colour_changes) {
   EXPECT_EQ(t.screen.sgr(19, 4), 37);
 }
 
-// Every PC colour is readable on a light background and 15 is stronger than 7; the
-// terminal's own colour stays its own. On a dark one the table is the terminal's palette.
-TEST(painter_palette, light_table_is_the_256_colour_shades_dark_keeps_sgr) {
-  const int light[] = {16, 19, 22, 23, 124, 90, 94, 239, 243, 21, 28, 24, 160, 127, 130, 16};
+// ---- The PC's colours on black ----------------------------------------------------------
+
+// A terminal that told nothing of its background: the screen is taken over on black, the
+// terminal's own colour is light grey, and no SGR afterwards touches the background, so
+// that every cell, the blanks and each erased row's end, is on black.
+TEST(painter_palette, pc_paints_every_cell_on_black) {
+  draw_small_title();
+  move_cursor(20, 4);
+  write_text("erased");
+  move_cursor(20, 4);
+  write_text("      ");  // a row's end erased after the first paint
+  charset_terminal t(utf8_charset(), true);
+  terminal_use_palette(t.painted, terminal_palette::pc);
+  const std::string bytes = t.show();
+  EXPECT_EQ(bytes.substr(0, 16), "\x1b[?7l\x1b[0;40m\x1b[2J") << bytes;
+  EXPECT_EQ(bytes.find("\x1b[m"), std::string::npos) << "a reset would drop the black";
+  EXPECT_EQ(t.screen.colour_index(1, 1), 7);    // the frame: light grey
+  EXPECT_EQ(t.screen.colour_index(30, 2), 15);  // the title: white
+  EXPECT_EQ(t.screen.colour_index(7, 4), 7);    // the prompt: light grey
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      ASSERT_EQ(t.screen.background_index(column, row), 0) << column << ", " << row;
+    }
+  }
+  EXPECT_EQ(terminal_sgr(startup_colour, terminal_palette::pc), 37);
+  EXPECT_EQ(terminal_sgr(15, terminal_palette::pc), 97);
+}
+
+// To the PC's colours and away from them the whole screen is painted again on the new
+// background; between light and dark only the cells whose colour changes.
+TEST(painter_palette, to_and_from_pc_the_screen_is_painted_again) {
+  draw_small_title();
+  charset_terminal t(utf8_charset(), true);
+  terminal_use_palette(t.painted, terminal_palette::pc);
+  t.show();
+  terminal_use_palette(t.painted, terminal_palette::light);
+  const std::string to_light = t.show();
+  EXPECT_EQ(to_light.substr(0, 12), "\x1b[?7l\x1b[m\x1b[2J") << to_light;
+  EXPECT_EQ(t.screen.background_index(40, 10), -1);
+  EXPECT_EQ(t.screen.colour_index(1, 1), -1);   // the frame: the terminal's own
+  EXPECT_EQ(t.screen.colour_index(30, 2), 16);  // the title: black
+  terminal_use_palette(t.painted, terminal_palette::pc);
+  const std::string to_pc = t.show();
+  EXPECT_EQ(to_pc.substr(0, 16), "\x1b[?7l\x1b[0;40m\x1b[2J") << to_pc;
+  EXPECT_EQ(t.screen.background_index(40, 10), 0);
+  EXPECT_EQ(t.screen.colour_index(30, 2), 15);
+}
+
+TEST(painter_palette, follows_what_the_background_is) {
+  EXPECT_EQ(palette_for_background(background_kind::light), terminal_palette::light);
+  EXPECT_EQ(palette_for_background(background_kind::dark), terminal_palette::dark);
+  EXPECT_EQ(palette_for_background(background_kind::unknown), terminal_palette::pc);
+}
+
+// ---- The light palette's contrast ---------------------------------------------------------
+
+using rgb = std::array<double, 3>;
+
+// Colour n of the 256 (n from 16): the 6 x 6 x 6 cube, then the grey ramp.
+rgb of_256(int n) {
+  if (n >= 232) {
+    const double grey = (8 + 10 * (n - 232)) / 255.0;
+    return {grey, grey, grey};
+  }
+  constexpr std::array<int, 6> levels = {0, 95, 135, 175, 215, 255};
+  const int cube = n - 16;
+  return {levels[cube / 36] / 255.0, levels[cube / 6 % 6] / 255.0, levels[cube % 6] / 255.0};
+}
+
+double contrast_on_white(const rgb& c) {
+  return 1.05 / (relative_luminance(c[0], c[1], c[2]) + 0.05);
+}
+
+// Every PC colour is readable on white, 4.5:1 at least, and 15 is stronger than 7, 7 than
+// 8; the terminal's own colour stays its own. On a dark one the table is the terminal's
+// palette.
+TEST(painter_palette, light_colours_keep_4_5_to_1_on_white) {
+  std::array<double, 16> contrast{};
+  for (uint8_t colour = 0; colour < 16; ++colour) {
+    const int sgr = terminal_sgr(colour, terminal_palette::light);
+    ASSERT_GE(sgr, sgr_indexed + 16) << int{colour};
+    contrast[colour] = contrast_on_white(of_256(sgr - sgr_indexed));
+    EXPECT_GE(contrast[colour], 4.5) << "colour " << int{colour};
+  }
+  EXPECT_GT(contrast[15], contrast[7]);
+  EXPECT_GT(contrast[7], contrast[8]);
+  EXPECT_EQ(terminal_sgr(startup_colour, terminal_palette::light), 39);
   const int dark[] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
   for (uint8_t colour = 0; colour < 16; ++colour) {
-    EXPECT_EQ(terminal_sgr(colour, terminal_palette::light), sgr_indexed + light[colour]);
     EXPECT_EQ(terminal_sgr(colour, terminal_palette::dark), dark[colour]);
   }
-  EXPECT_EQ(terminal_sgr(startup_colour, terminal_palette::light), 39);
   EXPECT_EQ(terminal_sgr(startup_colour, terminal_palette::dark), 39);
+}
+
+// GNU screen 4.9 on a terminal of 16 colours (TERM=xterm) folds each of the 256 to one of
+// the 16: these are the folds it was seen to make, and xterm's values of the 16. After the
+// fold every colour still keeps 4.5:1 on white, but the greens and cyans, which fold to
+// the terminal's own green and cyan whatever their shade.
+TEST(painter_palette, light_colours_stay_readable_when_screen_folds_them_to_16) {
+  const std::map<int, int> screen_fold = {{16, 30}, {19, 34}, {22, 32},  {23, 36},  {124, 31},
+                                          {90, 35}, {94, 31}, {237, 30}, {60, 34},  {21, 94},
+                                          {28, 32}, {24, 34}, {125, 31}, {127, 35}, {130, 31}};
+  const std::map<int, rgb> xterm_16 = {
+      {30, {0, 0, 0}},         {31, {0.804, 0, 0}},     {32, {0, 0.804, 0}},    {34, {0, 0, 0.933}},
+      {35, {0.804, 0, 0.804}}, {36, {0, 0.804, 0.804}}, {94, {0.361, 0.361, 1}}};
+  for (uint8_t colour = 0; colour < 16; ++colour) {
+    if (colour == 2 || colour == 3 || colour == 10) {
+      continue;  // green, cyan, light green
+    }
+    const int index = terminal_sgr(colour, terminal_palette::light) - sgr_indexed;
+    ASSERT_EQ(screen_fold.count(index), 1U) << "no fold seen for " << index;
+    const int folded = screen_fold.at(index);
+    ASSERT_EQ(xterm_16.count(folded), 1U) << folded;
+    EXPECT_GE(contrast_on_white(xterm_16.at(folded)), 4.5)
+        << "colour " << int{colour} << " as " << index << " folds to SGR " << folded;
+  }
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 
 namespace {
 
-std::string as_string(const line_text& text) {
+template <int capacity>
+std::string as_string(const bounded_text<capacity>& text) {
   return std::string(text_view(text));
 }
 
@@ -133,7 +134,7 @@ class statement_for_length : public testing::TestWithParam<statement_case> {};
 TEST_P(statement_for_length, is_print_with_quotes_cut_at_100) {
   line_text source;
   append_chars(source, repeat('s', GetParam().length));
-  line_text statement;
+  statement_text statement;
   build_statement(source, statement);
   EXPECT_EQ(as_string(statement), GetParam().statement);
 }

@@ -1,6 +1,6 @@
 // The terminal's answers among the keys: the background (OSC 11) and the attributes
-// (DA1) are taken out wherever they come, and no key around them is lost; and keys on a
-// terminal with an 8-bit or 7-bit character set.
+// (DA1) are handed out as answers wherever they come, and no key around them is lost;
+// and keys on a terminal with an 8-bit or 7-bit character set.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,8 +15,26 @@
 
 namespace {
 
-constexpr int light = answer_light_background;
-constexpr int dark = answer_dark_background;
+// Answers in the lists of what was decoded, beside the keys (which are 0 and above).
+constexpr int light = -10;
+constexpr int dark = -11;
+constexpr int no_colour = -12;   // a background answer in a form that names no colour
+constexpr int attributes = -20;  // DA1, whatever its numbers
+
+int answer_code(const terminal_answer& answer) {
+  if (answer.kind == answer_kind::attributes) {
+    return attributes;
+  }
+  switch (background_of(answer.background)) {
+    case background_kind::light:
+      return light;
+    case background_kind::dark:
+      return dark;
+    case background_kind::unknown:
+      break;
+  }
+  return no_colour;
+}
 constexpr int up = extended_key(scan_up);
 constexpr int alt_unmapped = extended_key(0);
 constexpr std::string_view white_answer = "\x1b]11;rgb:ffff/ffff/ffff\x1b\\";
@@ -28,9 +46,16 @@ std::vector<int> decode(const std::vector<std::string_view>& pieces, int pause_m
   key_decoder decoder;
   key_decoder_use_charset(decoder, set);
   std::vector<int> out;
-  const auto take = [&out](int code) {
-    if (code != key_none) {
-      out.push_back(code);
+  const auto take = [&out](int key) {
+    if (key != key_none) {
+      out.push_back(key);
+    }
+  };
+  const auto take_input = [&out](const decoded_input& in) {
+    if (in.kind == decoded_kind::key) {
+      out.push_back(in.key);
+    } else if (in.kind == decoded_kind::answer) {
+      out.push_back(answer_code(in.answer));
     }
   };
   for (size_t i = 0; i < pieces.size(); ++i) {
@@ -38,7 +63,7 @@ std::vector<int> decode(const std::vector<std::string_view>& pieces, int pause_m
       take(key_decoder_timeout(decoder, pause_ms));
     }
     for (const char c : pieces[i]) {
-      take(key_decoder_feed(decoder, static_cast<uint8_t>(c)));
+      take_input(key_decoder_feed(decoder, static_cast<uint8_t>(c)));
     }
   }
   take(key_decoder_timeout(decoder, escape_timeout_ms));
@@ -68,11 +93,13 @@ const answer_case answer_cases[] = {
     {"two_digit_components", {"\x1b]11;rgb:fd/f6/e3\a"}, {light}},
     {"xterm_answer_then_its_attributes",
      {"\x1b]11;rgb:ffff/ffff/ffff\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"},
-     {light}},
-    {"attributes_alone_are_dropped", {"\x1b[?1;2c"}, {}},
+     {light, attributes}},
+    {"attributes_alone", {"\x1b[?1;2c"}, {attributes}},
     {"attributes_first_then_the_answer_as_screen_sends_them",
      {"\x1b[?1;2c\x1b]11;rgb:ffff/ffff/ffff\x1b\\"},
-     {light}},
+     {attributes, light}},
+    {"attributes_between_keys_split", {"a\x1b[?6", "2;22cb"}, {'a', attributes, 'b'}, 5},
+    {"a_private_form_that_is_not_attributes_is_dropped", {"\x1b[?1;2x\x1b[>0;95;0cz"}, {'z'}},
     {"between_typed_keys", {"ab\x1b]11;rgb:ffff/ffff/ffff\x1b\\cd"}, {'a', 'b', light, 'c', 'd'}},
     {"right_after_a_key_in_one_read", {"n\x1b]11;rgb:0/0/0\a"}, {'n', dark}},
     {"split_across_reads",
@@ -83,7 +110,7 @@ const answer_case answer_cases[] = {
     {"after_a_cursor_key", {"\x1b[A\x1b]11;rgb:ffff/ffff/ffff\a"}, {up, light}},
     {"esc_typed_just_before_it", {"\x1b\x1b]11;rgb:ffff/ffff/ffff\a"}, {key_escape, light}},
     {"a_cut_off_answer_gives_way_to_enter", {"\x1b]11;rgb:ff\r"}, {key_enter}},
-    {"an_answer_in_an_unknown_form_is_dropped_whole", {"\x1b]11;rgbi:1/1/1\ax"}, {'x'}},
+    {"an_answer_in_an_unknown_form_names_no_colour", {"\x1b]11;rgbi:1/1/1\ax"}, {no_colour, 'x'}},
     {"an_overlong_answer_ends_and_keys_follow",
      {"\x1b]11;", "0123456789012345678901234567890123456789012345678901234567890ab"},
      {'a', 'b'}},
@@ -92,8 +119,48 @@ const answer_case answer_cases[] = {
     {"alt_bracket_then_a_letter_keeps_the_letter", {"\x1b]k"}, {'k'}},
     {"alt_bracket_then_digits_and_a_letter_keep_the_letter", {"\x1b]12k"}, {'k'}},
     {"another_osc_is_dropped_and_keys_stay", {"\x1b]10;rgb:0/0/0\ax"}, {'x'}},
-    {"a_malformed_colour_names_nothing", {"\x1b]11;rgb:ffff/ffff\ax"}, {'x'}},
+    {"a_malformed_colour_names_no_colour", {"\x1b]11;rgb:ffff/ffff\ax"}, {no_colour, 'x'}},
 };
+
+// DA1's numbers come out as the terminal sent them, the first 16 of a longer list.
+TEST(attributes_answer, keeps_its_numbers) {
+  key_decoder decoder;
+  decoded_input last;
+  for (const char c : std::string_view("\x1b[?64;1;2;6;9;15;18;21;22c")) {
+    last = key_decoder_feed(decoder, static_cast<uint8_t>(c));
+  }
+  ASSERT_EQ(last.kind, decoded_kind::answer);
+  ASSERT_EQ(last.answer.kind, answer_kind::attributes);
+  const std::vector<int> numbers(last.answer.attributes.begin(),
+                                 last.answer.attributes.begin() + last.answer.attribute_count);
+  EXPECT_EQ(numbers, (std::vector<int>{64, 1, 2, 6, 9, 15, 18, 21, 22}));
+
+  std::string many = "\x1b[?";
+  for (int i = 1; i <= 20; ++i) {
+    many += std::to_string(i) + (i < 20 ? ";" : "c");
+  }
+  for (const char c : many) {
+    last = key_decoder_feed(decoder, static_cast<uint8_t>(c));
+  }
+  ASSERT_EQ(last.kind, decoded_kind::answer);
+  EXPECT_EQ(last.answer.attribute_count, attributes_capacity);
+  EXPECT_EQ(last.answer.attributes[15], 16);
+}
+
+// The background answer carries the colour itself, not only its lightness.
+TEST(background_answer_colour, is_handed_out) {
+  key_decoder decoder;
+  decoded_input last;
+  for (const char c : std::string_view("\x1b]11;rgb:ffff/8000/0000\a")) {
+    last = key_decoder_feed(decoder, static_cast<uint8_t>(c));
+  }
+  ASSERT_EQ(last.kind, decoded_kind::answer);
+  ASSERT_EQ(last.answer.kind, answer_kind::background);
+  EXPECT_TRUE(last.answer.background.known);
+  EXPECT_DOUBLE_EQ(last.answer.background.red, 1.0);
+  EXPECT_NEAR(last.answer.background.green, 0.5, 0.001);
+  EXPECT_DOUBLE_EQ(last.answer.background.blue, 0.0);
+}
 
 INSTANTIATE_TEST_SUITE_P(cases, answers, testing::ValuesIn(answer_cases),
                          [](const testing::TestParamInfo<answer_case>& info) {
@@ -148,6 +215,22 @@ const colour_case colour_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(cases, background_answer, testing::ValuesIn(colour_cases));
 
+// COLORFGBG's last field is the background's PC colour: 0-6 and 8 dark, 7 and 9-15 light.
+TEST(colorfgbg, names_the_background_by_its_last_field) {
+  const std::pair<std::string_view, background_kind> cases[] = {
+      {"0;default;15", background_kind::light}, {"15;0", background_kind::dark},
+      {"0;7", background_kind::light},          {"7;8", background_kind::dark},
+      {"0;9", background_kind::light},          {"15;6", background_kind::dark},
+      {"12", background_kind::light},           {"15;default", background_kind::unknown},
+      {"0;16", background_kind::unknown},       {"0;", background_kind::unknown},
+      {"", background_kind::unknown},           {"0;1x", background_kind::unknown},
+      {"0;-1", background_kind::unknown},       {"0;015", background_kind::unknown},
+  };
+  for (const auto& [value, background] : cases) {
+    EXPECT_EQ(background_from_colorfgbg(value), background) << value;
+  }
+}
+
 TEST(relative_luminance, of_white_black_and_grey) {
   EXPECT_DOUBLE_EQ(relative_luminance(1, 1, 1), 1.0);
   EXPECT_DOUBLE_EQ(relative_luminance(0, 0, 0), 0.0);
@@ -186,7 +269,7 @@ TEST(charset_keys, survive_a_reset) {
   key_decoder decoder;
   key_decoder_use_charset(decoder, latin1);
   key_decoder_reset(decoder);
-  EXPECT_EQ(key_decoder_feed(decoder, 0xE9), 0x82);
+  EXPECT_EQ(key_decoder_feed(decoder, 0xE9).key, 0x82);
 }
 
 }  // namespace

@@ -35,6 +35,6 @@ constexpr int error_range_check = 201;       // a source of more lines than the 
 constexpr int exit_declined = 0;         // any answer but Y to "Do you want to convert ..."
 constexpr int exit_quit = 1;             // q or Q at "FILE NOT FOUND"
 constexpr int exit_no_terminal = 1;      // no terminal to run on, or one that cannot be set up
-constexpr int exit_fatal_signal = 128;   // plus the signal's number: SIGTERM, SIGHUP, SIGQUIT
+constexpr int exit_fatal_signal = 128;   // plus the signal's number: SIGTERM, SIGHUP, SIGXCPU...
 constexpr int exit_terminal_lost = 129;  // the terminal went away: as on SIGHUP (128 + 1)
 constexpr int exit_break = 255;          // Ctrl-Break, after "^C"

@@ -20,3 +20,21 @@ int os_read(int handle, uint8_t* into, int want, int& got);
 int os_write(int handle, const uint8_t* bytes, int count, int& taken);
 bool os_is_device(int handle);
 int os_close(int handle);
+
+// The names of the command line are the system's own (the bytes of argv on POSIX, the wide
+// command line's characters in UTF-8 on Windows), not typed code page 437 characters:
+// from this call on every name is handed to the system as such.
+void use_system_names();
+
+// Whether the name stands for a folder (a folder is no source text).
+bool os_names_folder(const name_text& name);
+
+// A listing that replaces its name only once it is complete. `os_create_replacement`
+// creates a temporary file beside the file that the name stands for (the file a symbolic
+// link points to), with the permissions of the file it will replace (a new one's as
+// `os_create` gives them); a name that stands for a device or a FIFO is created and
+// written in place, as `os_create` does. `os_commit_replacement`, after the close, renames
+// the temporary over the name. Until then every ending removes the temporary
+// (runtime_on_abandon), so that a failure leaves the old file as it was and nothing else.
+int os_create_replacement(const name_text& name, int& handle);
+int os_commit_replacement();

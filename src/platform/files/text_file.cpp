@@ -11,6 +11,7 @@ namespace {
 
 console_output_sink console_sink = nullptr;
 console_terminal_test is_console_terminal = nullptr;
+bool whole_files = false;
 
 constexpr uint8_t byte_cr = 0x0D;
 constexpr uint8_t byte_lf = 0x0A;
@@ -113,6 +114,10 @@ void bind_console_output(console_output_sink sink, console_terminal_test is_cons
   is_console_terminal = is_console;
 }
 
+void replace_files_whole() {
+  whole_files = true;
+}
+
 void assign_text_file(const name_text& name) {
   copy_text(text_file.name, name);
   text_file.mode = file_mode::closed;
@@ -120,6 +125,7 @@ void assign_text_file(const name_text& name) {
   text_file.standard = false;
   text_file.device = false;
   text_file.console = false;
+  text_file.replacing = false;
   text_file.fill = 0;
   text_file.position = 0;
 }
@@ -147,11 +153,13 @@ void rewrite_text_file() {
     text_file.handle = os_standard_output;
     text_file.standard = true;
   } else {
-    const int error = os_create(text_file.name, text_file.handle);
+    const int error = whole_files ? os_create_replacement(text_file.name, text_file.handle)
+                                  : os_create(text_file.name, text_file.handle);
     if (error != 0) {
       set_io_result(error);
       return;
     }
+    text_file.replacing = whole_files;
   }
   text_file.console = console_sink != nullptr && is_console_terminal != nullptr &&
                       is_console_terminal(text_file.handle);
@@ -200,6 +208,20 @@ void skip_text_line() {
   }
 }
 
+int peek_text_byte() {
+  if (!usable_for(file_mode::reading)) {
+    return no_byte;
+  }
+  const int byte = peek_byte();
+  return ends_text(byte) ? no_byte : byte;
+}
+
+void take_text_byte() {
+  if (text_file.position < text_file.fill) {
+    ++text_file.position;
+  }
+}
+
 void write_text_bytes(const uint8_t* bytes, size_t count) {
   if (!usable_for(file_mode::writing)) {
     return;
@@ -230,6 +252,13 @@ void close_text_file() {
   }
   if (!text_file.standard) {
     const int error = os_close(text_file.handle);
+    if (error != 0) {
+      set_io_result(error);
+    }
+  }
+  // Only a listing complete and closed replaces the old file.
+  if (text_file.replacing && pending_io_result() == 0) {
+    const int error = os_commit_replacement();
     if (error != 0) {
       set_io_result(error);
     }

@@ -20,9 +20,10 @@ struct text_file_record {
   name_text name;
   file_mode mode = file_mode::closed;
   int handle = -1;
-  bool standard = false;  // stands for standard input or output: never closed
-  bool device = false;    // a character device: the buffer goes out at every line end
-  bool console = false;   // the console's own terminal: bytes go to the bound sink
+  bool standard = false;   // stands for standard input or output: never closed
+  bool device = false;     // a character device: the buffer goes out at every line end
+  bool console = false;    // the console's own terminal: bytes go to the bound sink
+  bool replacing = false;  // written beside its name, renamed into place at the close
   std::array<uint8_t, text_buffer_size> buffer{};
   int fill = 0;      // bytes held in the buffer
   int position = 0;  // next byte to take when reading
@@ -40,6 +41,11 @@ extern text_file_record text_file;
 using console_output_sink = void (*)(std::string_view bytes);
 using console_terminal_test = bool (*)(int handle);
 void bind_console_output(console_output_sink sink, console_terminal_test is_console);
+
+// From this call on, a file created under a name is written beside it and renamed into
+// place at the close (os_create_replacement): a failure leaves no file and an old one as
+// it was. Standard output, devices and FIFOs are still written in place.
+void replace_files_whole();
 
 // Gives the file its name (used whole), marks it closed and empties the buffer.
 void assign_text_file(const name_text& name);
@@ -59,6 +65,11 @@ void read_text_line(line_text& into);
 
 // Consumes the bytes through the next CR, and an LF right after it.
 void skip_text_line();
+
+// The next byte of the text, consumed by `take_text_byte`: -1 at the end of the text (the
+// first 0x1A or the end of the file), and while an I/O result is pending.
+int peek_text_byte();
+void take_text_byte();
 
 void write_text_bytes(const uint8_t* bytes, size_t count);
 void write_line_end();  // CR LF

@@ -16,6 +16,8 @@ void (*close_console_step)() = nullptr;
 void (*restore_terminal_step)(ending_cursor) = nullptr;
 void (*emergency_restore_step)(ending_cursor) = nullptr;
 void (*file_wait_step)() = nullptr;
+void (*discard_step)() = nullptr;
+void (*report_step)(int, code_place) = nullptr;
 bool console_closed = false;
 
 void put_hex(report_text& out, uint16_t value) {
@@ -34,6 +36,7 @@ void write_report(int number, code_place place) {
 // The report and the break's "^C" are written at the cursor; any other ending hands the
 // terminal back below the screen's contents.
 void close_down(bool report_follows, ending_cursor cursor) {
+  emergency_discard_output();
   if (!console_closed) {
     console_closed = true;
     if (close_console_step != nullptr) {
@@ -66,6 +69,24 @@ void emergency_restore_terminal(ending_cursor cursor) {
   if (emergency_restore_step != nullptr) {
     emergency_restore_step(cursor);
   }
+}
+
+void emergency_discard_output() {
+  if (discard_step != nullptr) {
+    discard_step();
+  }
+}
+
+void runtime_on_abandon(void (*discard_unfinished_output)()) {
+  discard_step = discard_unfinished_output;
+}
+
+void runtime_on_report(void (*report)(int number, code_place place)) {
+  report_step = report;
+}
+
+void write_message(standard_stream stream, std::string_view text) {
+  write_standard_stream(stream, text);
 }
 
 void runtime_startup() {
@@ -114,7 +135,11 @@ void io_check(code_place place) {
 
 void runtime_error(int number, code_place place) {
   close_down(true, ending_cursor::at_cursor);
-  write_report(number, place);
+  if (report_step != nullptr) {
+    report_step(number, place);
+  } else {
+    write_report(number, place);
+  }
   restore_system_hooks(false);
   std::exit(number);
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/base/error_numbers.h"
 
@@ -22,9 +23,12 @@ struct code_place {
 // The place that a division by zero reports: the fault is the processor's, at no check.
 constexpr code_place division_by_zero_place = {0x0340, 0x0013};
 
-// Takes over the signal hooks: SIGINT sets the pending break, SIGTERM/SIGHUP/SIGQUIT put
-// the terminal back and end with 128 + the signal, SIGFPE is run-time error 200, SIGPIPE
-// is ignored so that a closed pipe is a failed write.
+// Takes over the signal hooks: SIGINT sets the pending break, SIGTERM/SIGHUP/SIGQUIT and
+// the other signals that end a program (SIGXCPU among them) put the terminal back and end
+// with 128 + the signal, SIGFPE is run-time error 200, SIGPIPE and SIGXFSZ are ignored so
+// that a closed pipe or a file over its size limit is a failed write, SIGTSTP hands the
+// terminal back before it stops. Signals blocked at start-up are unblocked; on POSIX,
+// standard streams closed at start-up are taken by /dev/null first.
 void runtime_startup();
 
 // Where an ending leaves the terminal's cursor. The break's "^C" and the run-time error
@@ -80,3 +84,20 @@ void raise_pending_break();  // what the SIGINT handler does; tests call it too
 
 // SIGWINCH: the terminal size changed since the last call.
 bool take_pending_resize();
+
+// ---- The command line's conversion ----------------------------------------------------
+
+// A listing written beside its name and renamed into place at the end: the file services
+// register how the unfinished file is removed, and every ending, a fatal signal's too,
+// removes it before anything else (the step is async-signal-safe).
+void runtime_on_abandon(void (*discard_unfinished_output)());
+
+// The command line replaces the run-time error report by its own line on standard error:
+// with a reporter registered, runtime_error calls it, after the console's close and the
+// removal of an unfinished listing, instead of writing the report.
+void runtime_on_report(void (*report)(int number, code_place place));
+
+// Messages of the command line (its help, its version, its hints and error lines),
+// each written whole to the stream it is meant for.
+enum class standard_stream : uint8_t { output, error };
+void write_message(standard_stream stream, std::string_view text);

@@ -20,6 +20,9 @@ void restore_system_hooks(bool keep_pipe_ignored);
 // Writes the bytes to standard output one at a time, as the report always went out.
 void write_standard_output(std::string_view bytes);
 
+// Writes the bytes whole (as few calls as the stream takes) to standard output or error.
+void write_standard_stream(standard_stream stream, std::string_view bytes);
+
 // ---- Given by the run time (runtime.cpp) ---------------------------------------------
 
 // "Runtime error NNN at SSSS:OOOO." CR LF: 33 bytes.
@@ -29,3 +32,6 @@ report_text format_report(int number, code_place place);
 
 // The terminal put back from inside a signal handler (async-signal-safe).
 void emergency_restore_terminal(ending_cursor cursor);
+
+// An unfinished listing removed from inside a signal handler (async-signal-safe).
+void emergency_discard_output();

@@ -131,15 +131,41 @@ double linear(double c) {
 
 }  // namespace
 
-background_kind background_from_reply(std::string_view text) {
+background_colour background_colour_from_reply(std::string_view text) {
   const std::optional<colour> rgb = answer_colour(text);
   if (!rgb) {
+    return {};
+  }
+  return {(*rgb)[0], (*rgb)[1], (*rgb)[2], true};
+}
+
+background_kind background_of(const background_colour& colour) {
+  if (!colour.known) {
     return background_kind::unknown;
   }
-  const double luminance = relative_luminance((*rgb)[0], (*rgb)[1], (*rgb)[2]);
+  const double luminance = relative_luminance(colour.red, colour.green, colour.blue);
   return luminance > 0.5 ? background_kind::light : background_kind::dark;
+}
+
+background_kind background_from_reply(std::string_view text) {
+  return background_of(background_colour_from_reply(text));
 }
 
 double relative_luminance(double red, double green, double blue) {
   return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
+}
+
+background_kind background_from_colorfgbg(std::string_view value) {
+  const size_t semicolon = value.rfind(';');
+  const std::string_view last =
+      semicolon == std::string_view::npos ? value : value.substr(semicolon + 1);
+  if (last.empty() || last.size() > 2 ||
+      !std::all_of(last.begin(), last.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return background_kind::unknown;
+  }
+  const int colour = last.size() == 1 ? last[0] - '0' : (last[0] - '0') * 10 + (last[1] - '0');
+  if (colour > 15) {
+    return background_kind::unknown;
+  }
+  return colour == 7 || colour >= 9 ? background_kind::light : background_kind::dark;
 }

@@ -5,6 +5,7 @@
 // stray byte never swallows the key that follows it.
 #include "platform/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/base/cp437.h"
@@ -20,6 +21,7 @@ constexpr int scan_ctrl_at = 3;  // Ctrl-@ (NUL) on the PC
 constexpr int scan_back_tab = 15;
 constexpr int scan_alt_unmapped = 0;  // Alt and a key that the PC gives no code
 constexpr uint16_t parameter_limit = 9999;
+constexpr std::string_view background_answer_start = "11;";
 
 // A table of 128 keys indexed by a 7-bit byte, filled from (bytes, key) groups.
 struct key_group {
@@ -224,6 +226,7 @@ void start_sequence(key_decoder& decoder, uint8_t introducer) {
   decoder.private_or_intermediate = false;
   decoder.parameter_count = 0;
   decoder.parameters = {};
+  decoder.attributes_form = false;
   decoder.waited_ms = 0;
 }
 
@@ -302,7 +305,27 @@ void take_parameter_byte(key_decoder& decoder, uint8_t byte) {
   }
 }
 
+// ESC [ ? n ; n ... c: the terminal's attributes (DA1), its numbers handed out.
+bool is_attributes_answer(const key_decoder& decoder, uint8_t final_byte) {
+  return decoder.attributes_form && final_byte == 'c';
+}
+
+void take_attributes(key_decoder& decoder) {
+  terminal_answer& answer = decoder.completed_answer;
+  answer = {};
+  answer.kind = answer_kind::attributes;
+  answer.attribute_count =
+      static_cast<uint8_t>(std::min<size_t>(decoder.parameter_count, decoder.parameters.size()));
+  answer.attributes = decoder.parameters;
+  decoder.answer_ready = true;
+}
+
 int end_sequence(key_decoder& decoder, uint8_t final_byte) {
+  if (is_attributes_answer(decoder, final_byte)) {
+    take_attributes(decoder);
+    enter_ground(decoder);
+    return key_none;
+  }
   const int key = sequence_key(decoder, final_byte);
   enter_ground(decoder);
   return key;
@@ -325,6 +348,9 @@ int feed_sequence(key_decoder& decoder, uint8_t byte) {
   if (byte >= 0x40) {
     return end_sequence(decoder, byte);
   }
+  if (first && byte == '?' && decoder.introducer == '[') {
+    decoder.attributes_form = true;
+  }
   if (byte >= 0x30) {
     take_parameter_byte(decoder, byte);
     return key_none;
@@ -334,6 +360,7 @@ int feed_sequence(key_decoder& decoder, uint8_t byte) {
     return end_sequence(decoder, byte);
   }
   decoder.private_or_intermediate = true;
+  decoder.attributes_form = false;
   return key_none;
 }
 
@@ -362,15 +389,18 @@ int feed_ground(key_decoder& decoder, uint8_t byte) {
 
 // ---- The terminal's answers ----------------------------------------------------------
 
-// A whole answer: the background it names, or nothing.
+// A whole answer: the background's ("11;...") is handed out, any other is dropped.
 int end_answer(key_decoder& decoder) {
-  const background_kind background =
-      background_from_reply({decoder.answer.data(), decoder.answer_length});
-  enter_ground(decoder);
-  if (background == background_kind::light) {
-    return answer_light_background;
+  const std::string_view text{decoder.answer.data(), decoder.answer_length};
+  if (text.substr(0, background_answer_start.size()) == background_answer_start) {
+    terminal_answer& answer = decoder.completed_answer;
+    answer = {};
+    answer.kind = answer_kind::background;
+    answer.background = background_colour_from_reply(text);
+    decoder.answer_ready = true;
   }
-  return background == background_kind::dark ? answer_dark_background : key_none;
+  enter_ground(decoder);
+  return key_none;
 }
 
 // An answer begins with its number and ';' ("11;" for the background): a byte that cannot
@@ -444,8 +474,9 @@ void key_decoder_use_charset(key_decoder& decoder, const terminal_charset& chars
   decoder.high_byte_keys = charset.kind == charset_kind::utf8 ? nullptr : &charset.high_byte_keys;
 }
 
-int key_decoder_feed(key_decoder& decoder, uint8_t byte) {
-  decoder.waited_ms = 0;
+namespace {
+
+int feed_byte(key_decoder& decoder, uint8_t byte) {
   switch (decoder.state) {
     case key_decoder_state::ground:
       return feed_ground(decoder, byte);
@@ -463,6 +494,24 @@ int key_decoder_feed(key_decoder& decoder, uint8_t byte) {
       return feed_answer_escape(decoder, byte);
   }
   return key_none;
+}
+
+}  // namespace
+
+decoded_input key_decoder_feed(key_decoder& decoder, uint8_t byte) {
+  decoder.waited_ms = 0;
+  decoder.answer_ready = false;
+  const int key = feed_byte(decoder, byte);
+  decoded_input out;
+  if (decoder.answer_ready) {
+    decoder.answer_ready = false;
+    out.kind = decoded_kind::answer;
+    out.answer = decoder.completed_answer;
+  } else if (key != key_none) {
+    out.kind = decoded_kind::key;
+    out.key = key;
+  }
+  return out;
 }
 
 int key_decoder_timeout(key_decoder& decoder, int elapsed_ms) {

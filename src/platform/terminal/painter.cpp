@@ -82,7 +82,12 @@ constexpr int16_t indexed(int n) {
 // from the 256-colour cube and grey ramp, whose values are fixed: each hue a shade with a
 // contrast of at least 4.5:1 against white, the dim colours deep and the bright ones more
 // vivid. Grey turns round: 15 (white) is black, the strongest; 7 (light grey) dark grey;
-// 8 (dark grey) mid grey.
+// 8 (dark grey) a slate grey, weaker than 7. A multiplexer on a 16-colour terminal (GNU
+// screen) folds each of these to one of the 16 by which of its components are strong:
+// the greys up to 237 fold to black and 238-255 to bright black (#7f7f7f, 4.0:1 on
+// white), so 7 is 237 and 8 the slate 60, which folds to blue; 12 is 125, which folds to
+// red and not to the bright red (#ff0000, 4.0:1). Every green and cyan folds to the
+// terminal's own green or cyan whatever its shade, which no choice here can darken.
 constexpr std::array<int16_t, 17> light_sgr_by_colour = {
     indexed(16),   // 0 black: #000000
     indexed(19),   // 1 blue: #0000af
@@ -91,17 +96,26 @@ constexpr std::array<int16_t, 17> light_sgr_by_colour = {
     indexed(124),  // 4 red: #af0000
     indexed(90),   // 5 magenta: #870087
     indexed(94),   // 6 brown: #875f00
-    indexed(239),  // 7 light grey: dark grey #4e4e4e
-    indexed(243),  // 8 dark grey: grey #767676
+    indexed(237),  // 7 light grey: dark grey #3a3a3a
+    indexed(60),   // 8 dark grey: slate grey #5f5f87
     indexed(21),   // 9 light blue: #0000ff
     indexed(28),   // 10 light green: #008700
     indexed(24),   // 11 light cyan: #005f87
-    indexed(160),  // 12 light red: #d70000
+    indexed(125),  // 12 light red: raspberry #af005f
     indexed(127),  // 13 light magenta: #af00af
     indexed(130),  // 14 yellow: dark orange #af5f00
     indexed(16),   // 15 white: black #000000
     sgr_default,   // startup_colour: the terminal's own foreground, made for its background
 };
+
+// The PC's own colours on a black background: the dark table, the terminal's own
+// foreground replaced by the PC's start-up light grey (the black is the background's,
+// set once when the screen is taken over, and no SGR here changes it).
+constexpr std::array<int16_t, 17> pc_sgr_by_colour = [] {
+  std::array<int16_t, 17> table = dark_sgr_by_colour;
+  table[startup_colour] = 37;
+  return table;
+}();
 
 // SGR with only a foreground: the default is the reset, which is shorter than 39.
 void put_sgr(paint_buffer& out, int sgr) {
@@ -149,7 +163,8 @@ int16_t shown_sgr(const painted_screen& painted, console_cell cell) {
              : static_cast<int16_t>(terminal_sgr(cell.colour, painted.palette));
 }
 
-// A blank shows only the background, which is never set, so its colour is invisible.
+// A blank shows only the background, which is the same under every cell (the terminal's
+// own, or black in the PC's colours), so its colour is invisible.
 bool looks_same(const painted_screen& painted, console_cell cell, painted_cell shown) {
   const bool cell_blank = cp437_is_blank(cell.glyph);
   const bool shown_blank = cp437_is_blank(shown.glyph);
@@ -402,11 +417,14 @@ bool paint_row(painter& p, int row, paint_pass pass) {
 
 // An unknown screen is erased first: then only the cells that are not blank are sent.
 constexpr size_t take_over_room =
-    sequence::autowrap_off.size() + sequence::reset_graphic.size() + sequence::erase_screen.size();
+    sequence::autowrap_off.size() + sequence::reset_on_black.size() + sequence::erase_screen.size();
 
+// On the PC's palette the screen is erased on black, and every later erase (of a row's
+// end) is on black too: no SGR that the painter sends afterwards changes the background.
 void take_over_screen(painted_screen& painted, paint_buffer& out) {
   put(out, sequence::autowrap_off);
-  put(out, sequence::reset_graphic);
+  put(out,
+      painted.palette == terminal_palette::pc ? sequence::reset_on_black : sequence::reset_graphic);
   put(out, sequence::erase_screen);
   for (auto& row : painted.cells) {
     row.fill(painted_cell{});
@@ -466,12 +484,35 @@ void put_restore(restore_buffer& out, const console_model& model, const painted_
 }  // namespace
 
 int terminal_sgr(uint8_t colour, terminal_palette palette) {
-  const auto& table = palette == terminal_palette::light ? light_sgr_by_colour : dark_sgr_by_colour;
-  return colour < table.size() ? table[colour] : sgr_default;
+  const auto& table = palette == terminal_palette::light ? light_sgr_by_colour
+                      : palette == terminal_palette::pc  ? pc_sgr_by_colour
+                                                         : dark_sgr_by_colour;
+  return colour < table.size() ? table[colour] : table[startup_colour];
 }
 
+terminal_palette palette_for_background(background_kind background) {
+  switch (background) {
+    case background_kind::light:
+      return terminal_palette::light;
+    case background_kind::dark:
+      return terminal_palette::dark;
+    case background_kind::unknown:
+      break;
+  }
+  return terminal_palette::pc;
+}
+
+// The PC's palette differs from the others in every blank's background too: a change to
+// or from it takes the screen over again, erased in the new background.
 void terminal_use_palette(painted_screen& painted, terminal_palette palette) {
+  const bool background_changes =
+      (painted.palette == terminal_palette::pc) != (palette == terminal_palette::pc);
   painted.palette = palette;
+  if (background_changes) {
+    painted.known = false;
+    painted.cursor_column = 0;
+    painted.cursor_row = 0;
+  }
 }
 
 bool terminal_paint(const console_model& model, painted_screen& painted, paint_buffer& out) {

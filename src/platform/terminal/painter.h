@@ -9,6 +9,7 @@
 
 #include "platform/base/byte_buffer.h"
 #include "platform/console/console.h"
+#include "platform/terminal/background_reply.h"
 #include "platform/terminal/terminal_charset.h"
 
 // Every escape sequence and control byte the program sends to a terminal, all of them
@@ -21,15 +22,16 @@ constexpr char cursor_right = 'C';         // CSI n C: n columns right
 constexpr char cursor_left = 'D';          // CSI n D: n columns left
 constexpr char cursor_position = 'H';      // CSI row ; column H: to a cell (1;1 left out)
 constexpr char select_graphic = 'm';       // CSI n m: foreground SGR 30-37, 90-97
-constexpr std::string_view indexed_colour = "38;5;";     // CSI 38;5;n m: foreground colour n of 256
-constexpr std::string_view reset_graphic = "\x1b[m";     // SGR 0: the terminal's own colours
-constexpr std::string_view erase_screen = "\x1b[2J";     // ED 2: every cell blank
-constexpr std::string_view erase_line_rest = "\x1b[K";   // EL 0: the cursor's row to its end
-constexpr std::string_view autowrap_off = "\x1b[?7l";    // DECAWM off: column 80 never wraps
-constexpr std::string_view autowrap_on = "\x1b[?7h";     // DECAWM on: as terminals start
-constexpr std::string_view cursor_shown = "\x1b[?25h";   // DECTCEM: the cursor visible
-constexpr std::string_view line_drawing_set = "\x1b(0";  // G0 := DEC Special Graphics
-constexpr std::string_view ascii_set = "\x1b(B";         // G0 := ASCII, as terminals start
+constexpr std::string_view indexed_colour = "38;5;";  // CSI 38;5;n m: foreground colour n of 256
+constexpr std::string_view reset_graphic = "\x1b[m";  // SGR 0: the terminal's own colours
+constexpr std::string_view reset_on_black = "\x1b[0;40m";  // SGR 0, then background black
+constexpr std::string_view erase_screen = "\x1b[2J";       // ED 2: every cell blank
+constexpr std::string_view erase_line_rest = "\x1b[K";     // EL 0: the cursor's row to its end
+constexpr std::string_view autowrap_off = "\x1b[?7l";      // DECAWM off: column 80 never wraps
+constexpr std::string_view autowrap_on = "\x1b[?7h";       // DECAWM on: as terminals start
+constexpr std::string_view cursor_shown = "\x1b[?25h";     // DECTCEM: the cursor visible
+constexpr std::string_view line_drawing_set = "\x1b(0";    // G0 := DEC Special Graphics
+constexpr std::string_view ascii_set = "\x1b(B";           // G0 := ASCII, as terminals start
 constexpr std::string_view background_query = "\x1b]11;?\x1b\\";  // OSC 11: which background?
 constexpr std::string_view attributes_query = "\x1b[c";  // DA1: answered by every VT100-style one
 constexpr char line_feed = '\n';                         // LF: only at the hand-back, to scroll
@@ -45,11 +47,20 @@ struct terminal_size {
 };
 
 // The colours the model's PC colours are shown in: the table for a dark background (the
-// terminal's own palette, as a PC shows them), or the one for a light background.
+// terminal's own palette, as a PC shows them), the one for a light background, or, on a
+// terminal that tells nothing of its background, the PC's own start-up colours: every
+// cell on black (the screen erased on black, SGR 40), the terminal's own foreground
+// replaced by light grey, so that each PC colour reads as on a PC whatever the
+// terminal's background.
 enum class terminal_palette : uint8_t {
   dark,
   light,
+  pc,
 };
+
+// The palette for what the terminal told of its background: light or dark, or the PC's
+// colours when it told nothing (`unknown`).
+terminal_palette palette_for_background(background_kind background);
 
 // An SGR foreground: 39 (the terminal's own), 30-37, 90-97, or `sgr_indexed` + n for
 // colour n of the 256 (CSI 38;5;n m).
@@ -98,7 +109,8 @@ using restore_buffer = byte_buffer<restore_capacity>;
 int terminal_sgr(uint8_t colour, terminal_palette palette = terminal_palette::dark);
 
 // Shows the model in another palette from the next paint on: the cells whose SGR changes
-// are painted again, and only those.
+// are painted again, and only those; to or from the PC's palette, whose background is
+// black, the whole screen is painted again.
 void terminal_use_palette(painted_screen& painted, terminal_palette palette);
 
 // Appends to `out` the bytes that make a terminal showing `painted` show `model`: the
@@ -117,10 +129,10 @@ bool terminal_paint_bells(int& pending, paint_buffer& out);
 // The terminal's contents are no longer known (a resize): the next paint repaints all.
 void terminal_forget(painted_screen& painted, terminal_size size);
 
-// Appends the questions about the terminal that the device asks once the first screen is
-// out: its background (OSC 11), then its attributes (DA1), which every VT100-style
-// terminal answers. The answers come in with the keys (key_decoder.h). False, and nothing
-// added, when the buffer has no room for them: send it and ask again.
+// Appends the questions about the terminal that the device asks before the first screen
+// goes out: its background (OSC 11), then its attributes (DA1), which every VT100-style
+// terminal answers, and answers last. The answers come in with the keys (key_decoder.h).
+// False, and nothing added, when the buffer has no room for them: send it and ask again.
 bool terminal_paint_queries(paint_buffer& out);
 
 // Appends the bytes that hand the terminal back: the cursor at `place` (clipped to the

@@ -21,7 +21,7 @@ class cell_painting : public testing::Test {
     return paint;
   }
 
-  painted_cell painted_at(int column, int row) const {
+  buffer_cell painted_at(int column, int row) const {
     const int width = paint.right - paint.left + 1;
     return paint.cells[static_cast<size_t>((row - paint.top) * width + column - paint.left)];
   }

@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "platform/base/error_numbers.h"
-#include "platform/base/utf8.h"
+#include "platform/files/name_pattern.h"
 #include "platform/files/posix/posix_files.h"
 #include "platform/runtime/runtime.h"
 
@@ -20,45 +20,6 @@ int16_t search_error = 0;
 search_record search_result;
 
 namespace {
-
-// The bytes of the UTF-8 character at `text` (a stray byte counts as one), never past
-// the end of the text.
-int next_character(const char* text) {
-  const int length = utf8_announced_length(static_cast<uint8_t>(*text));
-  int n = 1;
-  while (n < length && text[n] != '\0') {
-    ++n;
-  }
-  return n;
-}
-
-// Matches a name against a pattern, character by character (UTF-8 aware, so that "?"
-// takes one character, not one byte).
-bool matches(const char* pattern, const char* name) {
-  if (*pattern == '\0') {
-    return *name == '\0';
-  }
-  if (*pattern == '*') {
-    for (const char* rest = name;; rest += next_character(rest)) {
-      if (matches(pattern + 1, rest)) {
-        return true;
-      }
-      if (*rest == '\0') {
-        return false;
-      }
-    }
-  }
-  if (*name == '\0') {
-    return false;
-  }
-  const int name_step = next_character(name);
-  if (*pattern == '?') {
-    return matches(pattern + 1, name + name_step);
-  }
-  const int pattern_step = next_character(pattern);
-  return pattern_step == name_step && std::memcmp(pattern, name, name_step) == 0 &&
-         matches(pattern + pattern_step, name + name_step);
-}
 
 bool has_wild_cards(const char* component) {
   return std::strpbrk(component, "*?") != nullptr;
@@ -90,7 +51,8 @@ void search_exact(const os_path& path, const char* entry) {
 }
 
 // A pattern: the folder's entries in directory order, the first visible regular file
-// whose name matches.
+// whose name matches. A folder of many entries, or a slow one, takes a while: the break
+// is tested between entries and ends the program as it does in any file wait.
 void search_pattern(os_path folder, const char* pattern) {
   DIR* directory = opendir(folder.chars.data());
   if (directory == nullptr) {
@@ -101,8 +63,12 @@ void search_pattern(os_path folder, const char* pattern) {
   const size_t folder_length = std::strlen(folder.chars.data());
   search_error = static_cast<int16_t>(error_no_more_files);
   while (const dirent* entry = readdir(directory)) {
+    if (break_pending()) {
+      closedir(directory);
+      end_at_break();
+    }
     const size_t name_length = std::strlen(entry->d_name);
-    if (entry->d_name[0] == '.' || !matches(pattern, entry->d_name) ||
+    if (entry->d_name[0] == '.' || !name_matches_pattern(pattern, entry->d_name) ||
         folder_length + 1 + name_length >= folder.chars.size()) {
       continue;
     }

@@ -3,19 +3,29 @@
 #include "platform/files/os_files.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/base/cp437.h"
 #include "platform/base/error_numbers.h"
 #include "platform/files/posix/posix_files.h"
 #include "platform/runtime/posix/signal_wakeup.h"
+#include "platform/runtime/posix/standard_streams.h"
 #include "platform/runtime/runtime.h"
+
+// Files, inode numbers and folder offsets of 64 bits: on 32-bit glibc only through the
+// 64-bit file interfaces (_FILE_OFFSET_BITS=64, set by the build), without which stat and
+// readdir fail with EOVERFLOW on large file systems.
+static_assert(sizeof(off_t) >= 8 && sizeof(ino_t) >= 8, "build with _FILE_OFFSET_BITS=64");
 
 namespace {
 
@@ -42,7 +52,9 @@ constexpr errno_number fixed_numbers[] = {
     {EROFS, error_write_protected},
     {ENXIO, error_not_ready},
     {ENODEV, error_not_ready},
+#ifdef ENOMEDIUM  // Linux's "no medium in the drive"; other Unixes say ENXIO
     {ENOMEDIUM, error_not_ready},
+#endif
 };
 
 // True when the folder that would hold `path` exists, so that a missing entry is
@@ -63,6 +75,45 @@ bool folder_exists(const char* path) {
   return stat(folder.chars.data(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Names as the command line gave them, or typed at the prompts in code page 437.
+bool system_names = false;
+
+// The listing under way beside the file it replaces: the temporary's path and the path
+// that the rename gives it. A signal handler may remove the temporary at any time.
+std::array<char, PATH_MAX + 8> temporary_path{};
+std::array<char, PATH_MAX> replaced_path{};
+volatile sig_atomic_t temporary_exists = 0;
+
+void discard_temporary() {
+  if (temporary_exists != 0) {
+    temporary_exists = 0;
+    unlink(temporary_path.data());
+  }
+}
+
+// The file that the name stands for: the end of a chain of symbolic links, or the name
+// itself (no link, or one whose target is missing: then the link is replaced).
+bool resolve_replaced_path(const char* path) {
+  struct stat link_info {};
+  if (lstat(path, &link_info) == 0 && S_ISLNK(link_info.st_mode) &&
+      realpath(path, replaced_path.data()) != nullptr) {
+    return true;
+  }
+  const size_t length = std::strlen(path);
+  if (length >= replaced_path.size()) {
+    return false;
+  }
+  std::memcpy(replaced_path.data(), path, length + 1);
+  return true;
+}
+
+// What a new file gets from os_create: 0666 less the umask.
+mode_t new_file_mode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
 bool retry(int errno_value) {
   return errno_value == EINTR || errno_value == EAGAIN;
 }
@@ -81,10 +132,12 @@ void end_at_pending_break() {
 
 // A descriptor that someone else made non-blocking (a shared pipe) says "not ready"
 // instead of waiting: the wait is a poll on it and on the signal wake-up, so that a
-// break, even one that came just before the poll, ends it.
+// break, even one that came just before the poll, ends it. Without a wake-up (no
+// descriptor was left for it) the poll looks at the break again now and then.
 void wait_until_ready(int handle, short events) {
   std::array<pollfd, 2> watched = {{{handle, events, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
-  if (poll(watched.data(), watched.size(), -1) > 0 && watched[1].revents != 0) {
+  const int timeout = wakeup_missing() ? unwoken_wait_ms : -1;
+  if (poll(watched.data(), watched.size(), timeout) > 0 && watched[1].revents != 0) {
     drain_signal_wakeup();  // a break or a resize: seen before the next try
   }
 }
@@ -92,8 +145,14 @@ void wait_until_ready(int handle, short events) {
 // One read or write, tried again when a signal interrupted it or the descriptor was not
 // ready; `done` gets the bytes moved. A resize during the wait is painted before the next
 // try.
+// A standard stream that was closed at start-up holds /dev/null, but fails as the closed
+// descriptor would.
 template <typename system_call>
 int transfer(int handle, short events, os_operation operation, int& done, system_call call) {
+  if (standard_stream_was_closed(handle)) {
+    done = 0;
+    return error_number(EBADF, operation, "");
+  }
   for (;;) {
     before_file_wait();
     end_at_pending_break();
@@ -114,12 +173,26 @@ int transfer(int handle, short events, os_operation operation, int& done, system
 
 }  // namespace
 
+void use_system_names() {
+  system_names = true;
+}
+
+bool os_names_folder(const name_text& name) {
+  const os_path path = path_of_name(name);
+  struct stat info {};
+  return stat(path.chars.data(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Each code goes out as the glyph the echo showed for it: printable ASCII as itself, the
+// house (127) and 128-255 as their code page glyphs in UTF-8. Codes 1-31 stay the
+// control bytes they are: line input never stores them (they edit the line or are
+// ignored), and a name that reaches here otherwise means them as themselves.
 os_path path_of_name(const name_text& name) {
   os_path path;
   size_t at = 0;
   for (int i = 0; i < name.length; ++i) {
     const uint8_t byte = name.bytes[i];
-    if (byte < 0x80) {
+    if (byte < 0x7F || system_names) {
       path.chars[at++] = static_cast<char>(byte);
     } else {
       const utf8_glyph& glyph = cp437_utf8(byte);
@@ -197,7 +270,7 @@ int os_write(int handle, const uint8_t* bytes, int count, int& taken) {
 
 bool os_is_device(int handle) {
   struct stat info {};
-  if (fstat(handle, &info) != 0) {
+  if (standard_stream_was_closed(handle) || fstat(handle, &info) != 0) {
     return false;
   }
   // Pipes and sockets behave like devices: a reader at the other end wants each line
@@ -212,5 +285,49 @@ int os_close(int handle) {
   if (close(handle) != 0 && errno != EINTR) {
     return error_number(errno, os_operation::close, "");
   }
+  return 0;
+}
+
+int os_create_replacement(const name_text& name, int& handle) {
+  const os_path path = path_of_name(name);
+  struct stat info {};
+  const bool exists = stat(path.chars.data(), &info) == 0;
+  if (exists && !S_ISREG(info.st_mode)) {
+    return os_create(name, handle);  // a device or a FIFO in place; a folder fails there
+  }
+  if (!resolve_replaced_path(path.chars.data())) {
+    return error_path_not_found;
+  }
+  const int length = std::snprintf(temporary_path.data(), temporary_path.size(), "%s.XXXXXX",
+                                   replaced_path.data());
+  if (length < 0 || static_cast<size_t>(length) >= temporary_path.size()) {
+    return error_path_not_found;
+  }
+  before_file_wait();
+  handle = mkostemp(temporary_path.data(), O_CLOEXEC);
+  if (handle < 0) {
+    return error_number(errno, os_operation::create, replaced_path.data());
+  }
+  temporary_exists = 1;
+  runtime_on_abandon(discard_temporary);
+  // mkostemp makes the file 0600: it gets the mode of the file it replaces, and, where
+  // this process may give it, that file's owner and group too.
+  static_cast<void>(fchmod(handle, exists ? (info.st_mode & 07777) : new_file_mode()));
+  if (exists && (info.st_uid != geteuid() || info.st_gid != getegid())) {
+    static_cast<void>(fchown(handle, info.st_uid, info.st_gid));
+  }
+  return 0;
+}
+
+int os_commit_replacement() {
+  if (temporary_exists == 0) {
+    return 0;
+  }
+  if (rename(temporary_path.data(), replaced_path.data()) != 0) {
+    const int error = errno;
+    discard_temporary();
+    return error_number(error, os_operation::create, replaced_path.data());
+  }
+  temporary_exists = 0;
   return 0;
 }

@@ -9,8 +9,9 @@
 
 enum class os_operation : uint8_t { open, create, read, write, close };
 
-// A typed name as the operating system wants it: CP437 bytes 128-255 in UTF-8, and a
-// terminating NUL. The longest name (255 bytes of 3 UTF-8 bytes each) fits.
+// A typed name as the operating system wants it: CP437 codes 127-255 as their glyphs in
+// UTF-8 (127 is the house, U+2302), and a terminating NUL. The longest name (255 bytes of
+// 3 UTF-8 bytes each) fits.
 struct os_path {
   std::array<char, name_width * 3 + 1> chars{};
 };

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <csignal>
+
+#include "platform/base/error_numbers.h"
 #include "platform/files/windows/windows_files.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/windows/break_wakeup.h"
@@ -35,7 +38,115 @@ BOOL waiting_call(system_call call) {
   return done;
 }
 
+// The listing under way beside the file it replaces.
+wide_name temporary_name;
+wide_name replaced_name;
+volatile sig_atomic_t temporary_exists = 0;
+bool replaced_exists = false;  // the name stood for a file: its attributes are kept
+
+void discard_temporary() {
+  if (temporary_exists != 0) {
+    temporary_exists = 0;
+    DeleteFileW(temporary_name.chars.data());
+  }
+}
+
+constexpr wchar_t temporary_suffix[] = L".basify-";
+constexpr size_t temporary_suffix_length = sizeof temporary_suffix / sizeof(wchar_t) - 1;
+constexpr int temporary_tries = 100;
+
+// The temporary's name: the name, ".basify-" and a number tried until a new file is made.
+bool temporary_name_for(const wide_name& name, unsigned number) {
+  size_t at = 0;
+  while (name.chars[at] != L'\0') {
+    temporary_name.chars[at] = name.chars[at];
+    ++at;
+  }
+  if (at + temporary_suffix_length + 4 >= temporary_name.chars.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < temporary_suffix_length; ++i) {
+    temporary_name.chars[at++] = temporary_suffix[i];
+  }
+  for (int shift = 12; shift >= 0; shift -= 4) {
+    temporary_name.chars[at++] = L"0123456789abcdef"[(number >> shift) & 0xF];
+  }
+  temporary_name.chars[at] = L'\0';
+  return true;
+}
+
 }  // namespace
+
+bool os_names_folder(const name_text& name) {
+  const DWORD attributes = GetFileAttributesW(wide_name_of(name).chars.data());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+int os_create_replacement(const name_text& name, int& handle) {
+  replaced_name = wide_name_of(name);
+  const DWORD attributes = GetFileAttributesW(replaced_name.chars.data());
+  replaced_exists = attributes != INVALID_FILE_ATTRIBUTES;
+  // A folder fails at the create as in the dialogue; a device (CON, NUL, a printer) or a
+  // pipe has no folder entry to replace: both are created in place.
+  if (replaced_exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return os_create(name, handle);
+  }
+  {
+    HANDLE probe = CreateFileW(replaced_name.chars.data(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+      const DWORD type = GetFileType(probe);
+      CloseHandle(probe);
+      if (type != FILE_TYPE_DISK) {
+        return os_create(name, handle);
+      }
+    }
+  }
+  const unsigned start = GetCurrentProcessId() & 0xFFFF;
+  for (int i = 0; i < temporary_tries; ++i) {
+    if (!temporary_name_for(replaced_name, (start + static_cast<unsigned>(i)) & 0xFFFF)) {
+      return error_path_not_found;
+    }
+    HANDLE created = INVALID_HANDLE_VALUE;
+    waiting_call([&] {
+      created = CreateFileW(temporary_name.chars.data(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      return created != INVALID_HANDLE_VALUE ? TRUE : FALSE;
+    });
+    if (created != INVALID_HANDLE_VALUE) {
+      temporary_exists = 1;
+      runtime_on_abandon(discard_temporary);
+      handle = handle_number(created);
+      return 0;
+    }
+    if (GetLastError() != ERROR_FILE_EXISTS) {
+      handle = -1;
+      return error_number(GetLastError(), os_operation::create);
+    }
+  }
+  return error_access_denied;
+}
+
+// The temporary is moved over the name; a replaced file's attributes (hidden, system,
+// archive) go to the new one. Its security is the folder's, as for any new file.
+int os_commit_replacement() {
+  if (temporary_exists == 0) {
+    return 0;
+  }
+  const DWORD attributes =
+      replaced_exists ? GetFileAttributesW(replaced_name.chars.data()) : INVALID_FILE_ATTRIBUTES;
+  if (MoveFileExW(temporary_name.chars.data(), replaced_name.chars.data(),
+                  MOVEFILE_REPLACE_EXISTING) == 0) {
+    const DWORD code = GetLastError();
+    discard_temporary();
+    return error_number(code, os_operation::create);
+  }
+  temporary_exists = 0;
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    SetFileAttributesW(replaced_name.chars.data(), attributes);
+  }
+  return 0;
+}
 
 int os_open_read(const name_text& name, int& handle) {
   const wide_name wide = wide_name_of(name);

@@ -7,6 +7,7 @@
 
 #include "platform/base/cp437.h"
 #include "platform/base/error_numbers.h"
+#include "platform/base/utf8.h"
 #include "platform/files/os_files.h"
 
 namespace {
@@ -27,14 +28,57 @@ constexpr code_number later_codes[] = {
     {ERROR_DIRECTORY, error_path_not_found},
 };
 
+bool system_names = false;
+
+// A name of the command line: its UTF-8 (a lone surrogate of the wide command line kept
+// in its three-byte form) back to UTF-16. A byte that begins no character stays as the
+// code point of its own value.
+wide_name wide_name_of_utf8(const name_text& name) {
+  wide_name wide;
+  size_t at = 0;
+  int i = 0;
+  while (i < name.length) {
+    const uint8_t lead = name.bytes[static_cast<size_t>(i)];
+    const int length = utf8_announced_length(lead);
+    char32_t code_point = utf8_lead_bits(lead, length);
+    bool whole = length > 1 && i + length <= name.length;
+    for (int k = 1; whole && k < length; ++k) {
+      const uint8_t next = name.bytes[static_cast<size_t>(i) + static_cast<size_t>(k)];
+      whole = utf8_is_continuation(next);
+      code_point = utf8_add_continuation(code_point, next);
+    }
+    if (!whole) {
+      code_point = lead;
+      i += 1;
+    } else {
+      i += length;
+    }
+    if (code_point >= 0x10000) {
+      wide.chars[at++] = static_cast<wchar_t>(0xD800 + ((code_point - 0x10000) >> 10));
+      wide.chars[at++] = static_cast<wchar_t>(0xDC00 + ((code_point - 0x10000) & 0x3FF));
+    } else {
+      wide.chars[at++] = static_cast<wchar_t>(code_point);
+    }
+  }
+  wide.chars[at] = L'\0';
+  return wide;
+}
+
 }  // namespace
 
+void use_system_names() {
+  system_names = true;
+}
+
 wide_name wide_name_of(const name_text& name) {
+  if (system_names) {
+    return wide_name_of_utf8(name);
+  }
   wide_name wide;
   for (int i = 0; i < name.length; ++i) {
     const uint8_t byte = name.bytes[static_cast<size_t>(i)];
     wide.chars[static_cast<size_t>(i)] =
-        static_cast<wchar_t>(byte < 0x80 ? char32_t{byte} : cp437_to_unicode(byte));
+        static_cast<wchar_t>(byte < 0x7F ? char32_t{byte} : cp437_to_unicode(byte));
   }
   wide.chars[name.length] = L'\0';
   return wide;

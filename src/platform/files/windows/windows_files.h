@@ -10,8 +10,8 @@
 
 enum class os_operation : uint8_t { open, create, read, write, close };
 
-// A typed name in UTF-16, whole, with a terminating NUL: bytes below 128 as they are,
-// bytes 128-255 as the code page 437 characters they show.
+// A typed name in UTF-16, whole, with a terminating NUL: bytes below 127 as they are,
+// 127 (the house) and 128-255 as the code page 437 characters they show.
 struct wide_name {
   std::array<wchar_t, name_width + 1> chars{};
 };

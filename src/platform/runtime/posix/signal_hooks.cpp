@@ -1,6 +1,13 @@
 // The run time's hooks on POSIX: the signals taken over at start-up and put back at
-// every ending, the pending-break and resize flags they set, the wake-up pipe that lets a
-// blocking wait for a key see them, and standard output for the report.
+// every ending, the pending-break, resize and continue flags they set, the wake-up pipe
+// that lets a blocking wait for a key see them, and standard output for the report.
+//
+// What the signals do: SIGINT is the break; SIGWINCH a resize; SIGTERM, SIGHUP, SIGQUIT,
+// SIGXCPU (the CPU time limit) and the other signals whose default ends the program
+// without a core put the terminal back and end with 128 + the signal; SIGFPE is run-time
+// error 200; SIGPIPE and SIGXFSZ (the file size limit) are ignored, so that the write
+// fails instead (a closed pipe; error 101); SIGTSTP hands the terminal back and stops,
+// and SIGCONT has the terminal taken again and repainted.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,6 +17,7 @@
 #include <string_view>
 
 #include "platform/runtime/posix/signal_wakeup.h"
+#include "platform/runtime/posix/standard_streams.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/system_hooks.h"
 
@@ -17,12 +25,42 @@ namespace {
 
 volatile sig_atomic_t break_flag = 0;
 volatile sig_atomic_t resize_flag = 0;
+volatile sig_atomic_t continue_flag = 0;
 std::array<int, 2> wakeup_pipe = {-1, -1};
 
-// The signals taken over at start-up, and what they were before.
-constexpr std::array<int, 7> hooked_signals = {SIGINT,  SIGWINCH, SIGTERM, SIGHUP,
-                                               SIGQUIT, SIGFPE,   SIGPIPE};
-std::array<struct sigaction, hooked_signals.size()> saved_actions{};
+void on_interrupt(int signal);
+void on_resize(int signal);
+void on_fatal_signal(int signal);
+void on_division_by_zero(int signal);
+void on_stop(int signal);
+void on_continue(int signal);
+
+struct signal_hook {
+  int number;
+  void (*handler)(int);
+};
+
+// The signals taken over at start-up, and what each one does (SIG_IGN is no constant).
+constexpr size_t hook_count = 16;
+const std::array<signal_hook, hook_count> hooks = {{
+    {SIGINT, on_interrupt},
+    {SIGWINCH, on_resize},
+    {SIGTERM, on_fatal_signal},
+    {SIGHUP, on_fatal_signal},
+    {SIGQUIT, on_fatal_signal},
+    {SIGXCPU, on_fatal_signal},
+    {SIGALRM, on_fatal_signal},
+    {SIGUSR1, on_fatal_signal},
+    {SIGUSR2, on_fatal_signal},
+    {SIGVTALRM, on_fatal_signal},
+    {SIGPROF, on_fatal_signal},
+    {SIGFPE, on_division_by_zero},
+    {SIGPIPE, SIG_IGN},
+    {SIGXFSZ, SIG_IGN},
+    {SIGTSTP, on_stop},
+    {SIGCONT, on_continue},
+}};
+std::array<struct sigaction, hook_count> saved_actions{};
 bool hooks_taken = false;
 
 void poke_wakeup() {
@@ -49,6 +87,7 @@ void on_resize(int /*signal*/) {
 
 // A signal that ends the program: the terminal is put back from inside the handler.
 void on_fatal_signal(int signal) {
+  emergency_discard_output();
   emergency_restore_terminal(ending_cursor::below_contents);
   _exit(exit_fatal_signal + signal);
 }
@@ -56,32 +95,85 @@ void on_fatal_signal(int signal) {
 // A division by zero is the processor's doing, in the program's own code: the report
 // follows, written from the handler because the faulting instruction cannot resume.
 void on_division_by_zero(int /*signal*/) {
+  emergency_discard_output();
   emergency_restore_terminal(ending_cursor::at_cursor);
   const report_text report = format_report(error_division_by_zero, division_by_zero_place);
   write_standard_output(report.view());
   _exit(error_division_by_zero);
 }
 
-void take_hook(size_t index, void (*handler)(int)) {
+void install(int number, void (*handler)(int), struct sigaction* saved) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocking wait must see the signal
-  sigaction(hooked_signals[index], &action, &saved_actions[index]);
+  sigaction(number, &action, saved);
+}
+
+// A stop asked from outside (kill -TSTP, a shell's suspend): the terminal is handed back
+// as at an ending, below what the screen shows, and the program stops as the default
+// action stops it. Once continued, or at once when the system refuses the stop (no shell
+// could ever continue it), the hook is taken again and the continue flag has the
+// terminal taken back and repainted.
+void on_stop(int signal) {
+  const int saved_errno = errno;
+  emergency_restore_terminal(ending_cursor::below_contents);
+  install(signal, SIG_DFL, nullptr);
+  sigset_t stop_only;
+  sigemptyset(&stop_only);
+  sigaddset(&stop_only, signal);
+  sigprocmask(SIG_UNBLOCK, &stop_only, nullptr);
+  kill(getpid(), signal);  // stops here until SIGCONT
+  install(signal, on_stop, nullptr);
+  continue_flag = 1;
+  poke_wakeup();
+  errno = saved_errno;
+}
+
+// Continued after any stop, SIGSTOP's too, which cannot be caught: the shell may have
+// set its own modes meanwhile and written over the screen.
+void on_continue(int /*signal*/) {
+  const int saved_errno = errno;
+  continue_flag = 1;
+  poke_wakeup();
+  errno = saved_errno;
+}
+
+// The wake-up pipe, non-blocking at both ends and not passed on to other programs.
+void open_wakeup_pipe() {
+  if (wakeup_pipe[0] >= 0) {
+    return;
+  }
+  if (pipe(wakeup_pipe.data()) != 0) {
+    wakeup_pipe = {-1, -1};
+    return;
+  }
+  for (const int end : wakeup_pipe) {
+    fcntl(end, F_SETFD, fcntl(end, F_GETFD) | FD_CLOEXEC);
+    fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+  }
+}
+
+// A signal blocked in the mask basify was started with would never reach its hook.
+void unblock_hooked_signals() {
+  sigset_t hooked;
+  sigemptyset(&hooked);
+  for (const signal_hook& hook : hooks) {
+    sigaddset(&hooked, hook.number);
+  }
+  sigprocmask(SIG_UNBLOCK, &hooked, nullptr);
 }
 
 }  // namespace
 
+// The standard streams are seen to first: nothing of basify's own may land on them.
 void take_system_hooks() {
-  if (wakeup_pipe[0] < 0 && pipe2(wakeup_pipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
-    wakeup_pipe = {-1, -1};
+  take_closed_standard_streams();
+  open_wakeup_pipe();
+  for (size_t i = 0; i < hooks.size(); ++i) {
+    install(hooks[i].number, hooks[i].handler, &saved_actions[i]);
   }
-  void (*const handlers[hooked_signals.size()])(int) = {
-      on_interrupt,    on_resize,           on_fatal_signal, on_fatal_signal,
-      on_fatal_signal, on_division_by_zero, SIG_IGN};
-  for (size_t i = 0; i < hooked_signals.size(); ++i) {
-    take_hook(i, handlers[i]);
-  }
+  unblock_hooked_signals();
   hooks_taken = true;
 }
 
@@ -89,9 +181,9 @@ void restore_system_hooks(bool keep_pipe_ignored) {
   if (!hooks_taken) {
     return;
   }
-  for (size_t i = 0; i < hooked_signals.size(); ++i) {
-    if (!(keep_pipe_ignored && hooked_signals[i] == SIGPIPE)) {
-      sigaction(hooked_signals[i], &saved_actions[i], nullptr);
+  for (size_t i = 0; i < hooks.size(); ++i) {
+    if (!(keep_pipe_ignored && hooks[i].number == SIGPIPE)) {
+      sigaction(hooks[i].number, &saved_actions[i], nullptr);
     }
   }
   hooks_taken = keep_pipe_ignored;
@@ -101,6 +193,21 @@ void write_standard_output(std::string_view bytes) {
   for (const char& byte : bytes) {
     while (write(STDOUT_FILENO, &byte, 1) < 0 && errno == EINTR) {
     }
+  }
+}
+
+void write_standard_stream(standard_stream stream, std::string_view bytes) {
+  const int handle = stream == standard_stream::output ? STDOUT_FILENO : STDERR_FILENO;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(handle, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      return;  // nobody to tell: the status still says what happened
+    }
+    done += static_cast<size_t>(n);
   }
 }
 
@@ -126,6 +233,18 @@ bool take_pending_resize() {
   }
   resize_flag = 0;
   return true;
+}
+
+bool take_pending_continue() {
+  if (continue_flag == 0) {
+    return false;
+  }
+  continue_flag = 0;
+  return true;
+}
+
+bool wakeup_missing() {
+  return wakeup_pipe[0] < 0;
 }
 
 int signal_wakeup_fd() {

@@ -50,6 +50,7 @@ BOOL WINAPI on_control(DWORD event) {
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
+      emergency_discard_output();
       emergency_restore_terminal(ending_cursor::below_contents);
       ExitProcess(exit_terminal_lost);  // as a hang-up
     default:
@@ -64,6 +65,7 @@ LONG WINAPI on_exception(EXCEPTION_POINTERS* exception) {
     return saved_exception_filter != nullptr ? saved_exception_filter(exception)
                                              : EXCEPTION_CONTINUE_SEARCH;
   }
+  emergency_discard_output();
   emergency_restore_terminal(ending_cursor::at_cursor);
   const report_text report = format_report(error_division_by_zero, division_by_zero_place);
   write_standard_output(report.view());
@@ -102,6 +104,21 @@ void write_standard_output(std::string_view bytes) {
   for (const char& byte : bytes) {
     DWORD written = 0;
     WriteFile(output, &byte, 1, &written, nullptr);
+  }
+}
+
+void write_standard_stream(standard_stream stream, std::string_view bytes) {
+  const HANDLE handle =
+      GetStdHandle(stream == standard_stream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD written = 0;
+    if (WriteFile(handle, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &written,
+                  nullptr) == 0 ||
+        written == 0) {
+      return;  // nobody to tell: the status still says what happened
+    }
+    done += written;
   }
 }
 

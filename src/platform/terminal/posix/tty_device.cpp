@@ -36,6 +36,9 @@
 namespace {
 
 constexpr long long paint_interval_ms = 20;  // a frame of a fast-moving screen
+constexpr long long answer_wait_ms = 100;    // the longest the first paint waits for answers
+// How long an ending waits, at most, for a terminal that takes no output.
+constexpr int stalled_write_ms = 500;
 
 // The bytes that the emergency restore writes, one for each place the cursor can be left
 // (the report that SIGFPE writes keeps it at the cursor), rebuilt before each paint goes
@@ -48,6 +51,8 @@ struct terminal_state {
   termios original{};
   volatile sig_atomic_t raw = 0;  // the terminal is in raw mode: a restore is due
   bool lost = false;              // the terminal went away: nothing more is written
+  bool stalled = false;      // a break came while the terminal took no output: writes are bounded
+  bool handed_back = false;  // an ending put the terminal back: it is not taken again
   painted_screen painted;
   paint_buffer out;
   key_decoder decoder;
@@ -61,6 +66,9 @@ struct terminal_state {
   volatile sig_atomic_t emergency_current = 0;
   terminal_charset charset;      // the locale's 8-bit set, when it is one
   bool questions_asked = false;  // the background and attributes queries have gone out
+  bool attributes_in = false;    // DA1 has come, the last answer: nothing more is waited for
+  background_kind answered = background_kind::unknown;  // what OSC 11 told, if it came
+  int held_key = key_none;  // a key typed while the first paint waited for the answers
 };
 
 terminal_state terminal;
@@ -97,11 +105,60 @@ bool write_all(int fd, const char* bytes, size_t length, int stall_ms) {
   return true;
 }
 
+// Waits until the terminal takes output again, or a break comes (false). A terminal whose
+// reader has stopped (a stopped emulator, a paused SSH client) takes nothing for as long
+// as it likes: the break must end that wait as it ends the waits on files.
+bool wait_until_writable() {
+  std::array<pollfd, 2> watched = {{{terminal.fd, POLLOUT, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
+  for (;;) {
+    if (break_pending()) {
+      return false;
+    }
+    const int timeout = wakeup_missing() ? unwoken_wait_ms : -1;
+    const int ready = poll(watched.data(), watched.size(), timeout);
+    if (ready > 0 && watched[1].revents != 0) {
+      drain_signal_wakeup();  // a resize or a continue is taken at the next paint or wait
+    }
+    if (ready > 0 && watched[0].revents != 0) {
+      return true;  // writable, or gone, which the next write tells
+    }
+  }
+}
+
+// The break came while the terminal took no output: what it has not taken is thrown away,
+// so that the break's "^C" and the restore fit, and from now on every write waits a
+// bounded time. The rest of the paint under way is dropped; where the terminal's cursor and
+// colour stand is no longer known.
+void give_up_stalled_output() {
+  terminal.stalled = true;
+  tcflush(terminal.fd, TCOFLUSH);
+  terminal.painted.cursor_column = 0;
+  terminal.painted.cursor_row = 0;
+  terminal.painted.sgr = 0;
+}
+
+// Writes all of `bytes`; a full terminal queue is waited for until the terminal takes
+// more or a break comes.
 void send(const char* bytes, size_t length) {
   if (terminal.lost || terminal.fd < 0) {
     return;
   }
-  if (!write_all(terminal.fd, bytes, length, -1)) {
+  while (length > 0 && !terminal.stalled) {
+    const ssize_t n = write(terminal.fd, bytes, length);
+    if (n > 0) {
+      bytes += n;
+      length -= static_cast<size_t>(n);
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!wait_until_writable()) {
+        give_up_stalled_output();
+        return;
+      }
+    } else if (n >= 0 || errno != EINTR) {
+      terminal.lost = true;
+      return;
+    }
+  }
+  if (length > 0 && !write_all(terminal.fd, bytes, length, stalled_write_ms)) {
     terminal.lost = true;
   }
 }
@@ -165,15 +222,38 @@ terminal_size query_size() {
   end_program(exit_terminal_lost);
 }
 
-// The terminal told its background: on a light one the screen is painted again in the
-// light palette (the cells whose colour changes, at the next paint); a dark one keeps the
-// terminal's own colours.
-void take_answer(int answer) {
-  const terminal_palette palette =
-      answer == answer_light_background ? terminal_palette::light : terminal_palette::dark;
+// The palette for what the terminal told: its answer to OSC 11; else COLORFGBG, which
+// rxvt and others set to "fg;bg" or "fg;default;bg" (the last field counts); else none.
+terminal_palette palette_told() {
+  if (terminal.answered != background_kind::unknown) {
+    return palette_for_background(terminal.answered);
+  }
+  const char* colorfgbg = std::getenv("COLORFGBG");
+  return palette_for_background(colorfgbg != nullptr ? background_from_colorfgbg(colorfgbg)
+                                                     : background_kind::unknown);
+}
+
+void use_palette(terminal_palette palette) {
   if (palette != terminal.painted.palette) {
     terminal_use_palette(terminal.painted, palette);
     terminal.paint_due = true;
+  }
+}
+
+// The terminal told its background, or its attributes (the last answer to come). Once
+// the screen is out, a background that arrives late repaints it in its palette.
+void take_answer(const terminal_answer& answer) {
+  if (answer.kind == answer_kind::attributes) {
+    terminal.attributes_in = true;
+    return;
+  }
+  const background_kind background = background_of(answer.background);
+  if (background == background_kind::unknown) {
+    return;
+  }
+  terminal.answered = background;
+  if (terminal.painted.started) {
+    use_palette(palette_told());
   }
 }
 
@@ -181,11 +261,12 @@ void take_answer(int answer) {
 // answers among them are taken out.
 int next_buffered_key() {
   while (terminal.input_next < terminal.input_end) {
-    const int key = key_decoder_feed(terminal.decoder, terminal.input[terminal.input_next++]);
-    if (is_answer(key)) {
-      take_answer(key);
-    } else if (key != key_none) {
-      return key;
+    const decoded_input in =
+        key_decoder_feed(terminal.decoder, terminal.input[terminal.input_next++]);
+    if (in.kind == decoded_kind::answer) {
+      take_answer(in.answer);
+    } else if (in.kind == decoded_kind::key) {
+      return in.key;
     }
   }
   return key_none;
@@ -215,13 +296,44 @@ void read_input() {
   terminal_lost();  // end of file, or EIO: the terminal hung up
 }
 
-void paint_now(bool ask = false);
+void paint_now();
 
-// A signal woke the wait: a resize repaints at once; the caller tests the break.
-void take_signals() {
-  drain_signal_wakeup();
+// Continued after a stop: the terminal is taken again and the whole screen painted anew.
+// When the stop handed the terminal back, the modes it has now are the ones to hand back
+// at the end (the shell may have set its own meanwhile); raw mode is set either way.
+void take_terminal_again() {
+  if (terminal.handed_back || terminal.fd < 0) {
+    return;
+  }
+  if (terminal.raw == 0) {
+    tcgetattr(terminal.fd, &terminal.original);
+    terminal.raw = 1;
+  }
+  const termios raw = raw_mode(terminal.original);
+  tcsetattr(terminal.fd, TCSANOW, &raw);
+  terminal.painted.line_drawing = false;  // the hand-back put the character set back
+  terminal_forget(terminal.painted, query_size());
+  terminal.paint_due = true;
+}
+
+// What the signals asked for since the last look: a continue takes the terminal again, a
+// resize has everything painted again; both paint at the next paint.
+void take_pending_changes() {
+  if (take_pending_continue()) {
+    take_terminal_again();
+  }
   if (take_pending_resize()) {
     terminal_forget(terminal.painted, query_size());
+    terminal.paint_due = true;
+  }
+}
+
+// A signal woke the wait: a resize or a continue repaints at once; the caller tests the
+// break.
+void take_signals() {
+  drain_signal_wakeup();
+  take_pending_changes();
+  if (terminal.paint_due) {
     paint_now();
   }
 }
@@ -239,9 +351,60 @@ void send_buffer() {
   clear_buffer(terminal.out);
 }
 
+// Waits for the answers to the questions, at most until `deadline_ms`: until DA1 (the
+// last) is in, a key is typed (held for the next wait for a key) or a signal wakes the
+// wait (left for that wait to take).
+void wait_for_answers(long long deadline_ms) {
+  for (;;) {
+    const int buffered = next_buffered_key();
+    if (buffered != key_none) {
+      terminal.held_key = buffered;
+      return;
+    }
+    if (terminal.attributes_in || terminal.lost) {
+      return;
+    }
+    const long long left = deadline_ms - now_ms();
+    if (left <= 0) {
+      return;
+    }
+    std::array<pollfd, 2> watched = {{{terminal.fd, POLLIN, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
+    const int ready = poll(watched.data(), watched.size(), static_cast<int>(left));
+    if (ready < 0 && errno != EINTR && errno != EAGAIN) {
+      return;
+    }
+    if (watched[1].revents != 0) {
+      return;  // the wait for a key takes the signal
+    }
+    if (ready <= 0) {
+      continue;  // the deadline ends the loop
+    }
+    if ((watched[0].revents & POLLIN) == 0) {
+      return;  // hung up: the wait for a key finds out
+    }
+    read_input();
+  }
+}
+
+// The colours are decided before the first screen goes out, so that a terminal that
+// answers never sees the screen in the wrong ones: the questions go out alone, and the
+// first paint waits for their answers (a key or `answer_wait_ms` cut the wait short).
+void decide_colours() {
+  terminal.questions_asked = true;
+  while (!terminal_paint_queries(terminal.out)) {
+    send_buffer();
+  }
+  send_buffer();
+  wait_for_answers(now_ms() + answer_wait_ms);
+  use_palette(palette_told());
+}
+
 // Adds every change since the last paint to the buffer, then the bells rung since, and
-// sends the buffer whenever it cannot take more.
+// sends the buffer whenever it cannot take more. The first paint decides the colours.
 void paint_into_buffer() {
+  if (!terminal.questions_asked) {
+    decide_colours();
+  }
   while (!terminal_paint(console, terminal.painted, terminal.out)) {
     send_buffer();
   }
@@ -250,20 +413,10 @@ void paint_into_buffer() {
   }
 }
 
-// Paints every change since the last paint, in one write with what the buffer held. The
-// first paint before a wait for a key (the first whole screen) carries the questions
-// about the terminal, whose answers arrive among the keys and are never waited for.
-void paint_now(bool ask) {
-  if (take_pending_resize()) {
-    terminal_forget(terminal.painted, query_size());
-  }
+// Paints every change since the last paint, in one write with what the buffer held.
+void paint_now() {
+  take_pending_changes();
   paint_into_buffer();
-  if (ask) {
-    while (!terminal_paint_queries(terminal.out)) {
-      send_buffer();
-    }
-    terminal.questions_asked = true;
-  }
   send_buffer();
   terminal.paint_due = false;
   terminal.last_paint_ms = now_ms();
@@ -297,16 +450,32 @@ void tty_show() {
 }
 
 void tty_flush() {
-  if (take_pending_resize()) {
-    terminal_forget(terminal.painted, query_size());
-    terminal.paint_due = true;
-  }
+  take_pending_changes();
   paint_if_due();
 }
 
+namespace {
+
+// How long the key wait may sleep: as the decoder asks, but without a wake-up pipe at
+// most a while, so that a signal that came just before the poll is seen.
+int key_wait_ms() {
+  const int decoder_ms = key_decoder_wait_ms(terminal.decoder);
+  if (!wakeup_missing()) {
+    return decoder_ms;
+  }
+  return decoder_ms < 0 ? unwoken_wait_ms : std::min(decoder_ms, unwoken_wait_ms);
+}
+
+}  // namespace
+
+// A wait woken by a signal, or interrupted by one (with no wake-up pipe nothing else
+// wakes it), returns to the console, which tests the break.
 int tty_wait_key() {
-  if (!terminal.questions_asked) {
-    paint_now(true);
+  paint_if_due();
+  if (terminal.held_key != key_none) {
+    const int held = terminal.held_key;
+    terminal.held_key = key_none;
+    return held;
   }
   for (;;) {
     const int buffered = next_buffered_key();
@@ -314,8 +483,12 @@ int tty_wait_key() {
       return buffered;
     }
     paint_if_due();  // an answer may have changed the palette
+    if (break_pending()) {
+      take_signals();  // a wait that drained the wake-up saw it (a stalled paint's)
+      return key_none;
+    }
     std::array<pollfd, 2> watched = {{{terminal.fd, POLLIN, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
-    const int ready = poll(watched.data(), watched.size(), key_decoder_wait_ms(terminal.decoder));
+    const int ready = poll(watched.data(), watched.size(), key_wait_ms());
     const int poll_error = errno;
     const int timed_out = pass_time();
     if (timed_out != key_none) {
@@ -323,9 +496,14 @@ int tty_wait_key() {
     }
     if (ready < 0) {
       if (poll_error == EINTR || poll_error == EAGAIN) {
-        continue;
+        take_signals();
+        return key_none;
       }
       terminal_lost();
+    }
+    if (ready == 0 && wakeup_missing()) {
+      take_signals();
+      return key_none;
     }
     if (watched[1].revents != 0) {
       take_signals();
@@ -345,6 +523,7 @@ void tty_discard_input() {
   }
   terminal.input_next = 0;
   terminal.input_end = 0;
+  terminal.held_key = key_none;
   key_decoder_reset(terminal.decoder);
 }
 
@@ -368,8 +547,11 @@ void tty_restore(ending_cursor cursor) {
   restore_buffer bytes;
   terminal_paint_restore(console, terminal.painted, place_of(cursor), bytes);
   send(bytes.bytes.data(), bytes.length);
-  tcsetattr(terminal.fd, TCSADRAIN, &terminal.original);
+  // A terminal that takes no output would never drain.
+  tcsetattr(terminal.fd, terminal.stalled || terminal.lost ? TCSANOW : TCSADRAIN,
+            &terminal.original);
   terminal.raw = 0;
+  terminal.handed_back = true;
 }
 
 // Inside a signal handler: only write, poll and tcsetattr on bytes built beforehand.

@@ -1,5 +1,5 @@
 // The Windows console's painter: what the console buffer must receive so that it shows
-// the console model. Pure: it does no I/O; the device (console_device.cpp) hands its
+// the console model. Pure: it does no I/O; the device (win32_console.cpp) hands its
 // plan to WriteConsoleOutputW and SetConsoleCursorPosition.
 //
 // The console buffer holds cells of a UTF-16 character and an attribute (foreground in
@@ -34,7 +34,8 @@ struct shown_cells {
   int rows = screen_rows;
 };
 
-struct painted_cell {
+// A cell as the console buffer holds it (a CHAR_INFO's fields).
+struct buffer_cell {
   char16_t character = u' ';
   uint16_t attributes = 0;
 };
@@ -46,7 +47,7 @@ struct cell_paint {
   int top = 0;
   int right = 0;
   int bottom = 0;
-  std::array<painted_cell, size_t{screen_columns} * screen_rows> cells{};  // row by row
+  std::array<buffer_cell, size_t{screen_columns} * screen_rows> cells{};  // row by row
   int cursor_column = 0;
   int cursor_row = 0;
   int bells = 0;

@@ -1,6 +1,5 @@
-// The console device over the Win32 console: the console's own buffer shows the model,
-// its input events are the keys, and its modes, colours and cursor are put back at every
-// ending.
+// The Win32 console device: the console's own buffer shows the model, its input
+// events are the keys, and its modes, colours and cursor are put back at every ending.
 //
 // Rules of this file: the model's cell (1, 1) is the top left cell of the console's
 // window as it stood at start-up; the device opens the console itself (CONIN$, CONOUT$),
@@ -22,8 +21,8 @@
 #include "platform/runtime/windows/break_wakeup.h"
 #include "platform/terminal/terminal_device.h"
 #include "platform/terminal/windows/cell_painter.h"
-#include "platform/terminal/windows/console_device.h"
 #include "platform/terminal/windows/console_keys.h"
+#include "platform/terminal/windows/win32_console.h"
 
 namespace {
 
@@ -44,7 +43,7 @@ struct key_queue {
   size_t end = 0;
 };
 
-struct console_device_state {
+struct win32_console_state {
   HANDLE input = INVALID_HANDLE_VALUE;
   HANDLE output = INVALID_HANDLE_VALUE;
   saved_console saved;
@@ -58,10 +57,10 @@ struct console_device_state {
   key_queue queue;
   bool paint_due = false;
   long long last_paint_ms = 0;
-  console_device_counts counts;
+  win32_console_counts counts;
 };
 
-console_device_state device;
+win32_console_state device;
 
 long long now_ms() {
   LARGE_INTEGER ticks{};
@@ -346,11 +345,11 @@ void take_modes() {
 
 }  // namespace
 
-const console_device_counts& console_device_figures() {
+const win32_console_counts& win32_console_figures() {
   return device.counts;
 }
 
-void console_device_flush() {
+void win32_console_flush() {
   paint_if_due();
 }
 
@@ -364,7 +363,7 @@ void terminal_device_startup() {
   }
   take_colours_and_origin();
   runtime_on_ending(console_close, console_restore, console_emergency_restore);
-  runtime_on_file_wait(console_device_flush);
+  runtime_on_file_wait(win32_console_flush);
   take_modes();
   learn_size();
   device.last_paint_ms = now_ms();

@@ -19,7 +19,7 @@ std::vector<int> decode(key_decoder& decoder, std::string_view bytes, int pause_
         keys.push_back(key);
       }
     }
-    const int key = key_decoder_feed(decoder, static_cast<uint8_t>(c));
+    const int key = key_decoder_feed(decoder, static_cast<uint8_t>(c)).key;
     if (key != key_none) {
       keys.push_back(key);
     }
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(alt, decoded_keys, testing::ValuesIn(alt_cases),
 
 TEST(escape_timeout, a_lone_escape_is_esc_after_50_ms_and_not_at_49) {
   key_decoder decoder;
-  EXPECT_EQ(key_decoder_feed(decoder, 0x1b), key_none);
+  EXPECT_EQ(key_decoder_feed(decoder, 0x1b).key, key_none);
   EXPECT_EQ(key_decoder_wait_ms(decoder), 50);
   EXPECT_EQ(key_decoder_timeout(decoder, 49), key_none);
   EXPECT_EQ(key_decoder_wait_ms(decoder), 1);
@@ -194,9 +194,9 @@ TEST(escape_timeout, a_byte_within_the_wait_makes_a_sequence) {
   key_decoder decoder;
   key_decoder_feed(decoder, 0x1b);
   EXPECT_EQ(key_decoder_timeout(decoder, 49), key_none);
-  EXPECT_EQ(key_decoder_feed(decoder, '['), key_none);
+  EXPECT_EQ(key_decoder_feed(decoder, '[').key, key_none);
   EXPECT_EQ(key_decoder_timeout(decoder, 49), key_none);  // the wait starts again
-  EXPECT_EQ(key_decoder_feed(decoder, 'A'), up);
+  EXPECT_EQ(key_decoder_feed(decoder, 'A').key, up);
 }
 
 TEST(escape_timeout, escape_and_an_introducer_alone_are_alt_and_that_key) {
@@ -214,7 +214,7 @@ TEST(escape_timeout, a_sequence_under_way_waits_for_its_final_byte) {
   decode(decoder, "\x1b[1;5");
   EXPECT_EQ(key_decoder_wait_ms(decoder), -1);
   EXPECT_EQ(key_decoder_timeout(decoder, 1000), key_none);
-  EXPECT_EQ(key_decoder_feed(decoder, 'C'), right);
+  EXPECT_EQ(key_decoder_feed(decoder, 'C').key, right);
 }
 
 TEST(escape_timeout, nothing_waits_between_keys) {

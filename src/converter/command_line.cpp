@@ -1,0 +1,189 @@
+// The command line, parsed by getopt_long: the options in any order among the names,
+// "--" before names that begin with "-".
+#include "converter/command_line.h"
+
+#include <getopt.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "converter/conversion_options.h"
+#include "platform/runtime/runtime.h"
+
+namespace {
+
+constexpr std::string_view help_text =
+    "Usage: basify [OPTION]...\n"
+    "  or:  basify [OPTION]... SOURCE LISTING\n"
+    "Turn a plain text into a BASIC program that prints it one page at a time.\n"
+    "\n"
+    "With no names, basify asks for them in its full-screen dialogue. With SOURCE and\n"
+    "LISTING it converts SOURCE into the listing LISTING and needs no terminal; - is\n"
+    "standard input as SOURCE and standard output as LISTING. The listing replaces a\n"
+    "file of its name only when it is complete.\n"
+    "\n"
+    "Options, for the dialogue and the command line alike:\n"
+    "      --lf              LF alone ends a line too (CR LF and CR as always)\n"
+    "      --utf8            the text is UTF-8: each character is written as its code\n"
+    "                        page 437 byte, its nearest ASCII, or ?\n"
+    "      --quotes          print each \" of the text (through CHR$(34))\n"
+    "      --wrap[=N]        break a line longer than N characters (20 to 80, 78\n"
+    "                        without N) at its last blank into several PRINT\n"
+    "                        statements, so that no text is cut\n"
+    "      --dialect=NAME    qbasic (unnumbered, the default) or gwbasic (numbered)\n"
+    "      --help            show this help and exit\n"
+    "      --version         show the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0        the listing is written (the dialogue: any answer but Y at the end)\n"
+    "  1        the dialogue only: q at FILE NOT FOUND, or no terminal\n"
+    "  2, 3     the source (2), or a folder on the way (3), is not there\n"
+    "  4, 5, 6  too many open files, access denied (a folder as source), bad handle\n"
+    "  101      the disk is full\n"
+    "  150-162  a device error (150 write-protected, 152 not ready, 160-162 faults)\n"
+    "  201      more than 300 lines, or more than 5000 PRINT statements\n"
+    "  64       a wrong command line\n"
+    "  255      interrupted (Ctrl-C)\n"
+    "\n"
+    "Without options the listing is exactly the program's described format. With an\n"
+    "option every string of the listing is closed and every line is at most 255\n"
+    "characters. In a conversion from the command line, basify says on standard error\n"
+    "when the text has something that the options would keep better.\n";
+
+constexpr std::string_view version_text = "basify " BASIFY_VERSION "\n";
+
+enum option_code : int {
+  option_help = 'h',
+  option_version = 'V',
+  option_lf = 'l',
+  option_utf8 = 'u',
+  option_quotes = 'q',
+  option_wrap = 'w',
+  option_dialect = 'd',
+};
+
+constexpr std::array<option, 8> long_options = {{
+    {"help", no_argument, nullptr, option_help},
+    {"version", no_argument, nullptr, option_version},
+    {"lf", no_argument, nullptr, option_lf},
+    {"utf8", no_argument, nullptr, option_utf8},
+    {"quotes", no_argument, nullptr, option_quotes},
+    {"wrap", optional_argument, nullptr, option_wrap},
+    {"dialect", required_argument, nullptr, option_dialect},
+    {nullptr, 0, nullptr, 0},
+}};
+
+// A line kept in a fixed buffer: the parts of a message, cut where the buffer ends.
+struct message_line {
+  std::array<char, 512> chars{};
+  size_t length = 0;
+};
+
+void put(message_line& line, std::string_view text) {
+  for (char c : text) {
+    if (line.length < line.chars.size()) {
+      line.chars[line.length++] = c;
+    }
+  }
+}
+
+[[noreturn]] void usage_error(std::string_view what, std::string_view detail,
+                              std::string_view after = "") {
+  message_line line;
+  put(line, "basify: ");
+  put(line, what);
+  put(line, detail);
+  put(line, after);
+  put(line, "\nTry 'basify --help'.\n");
+  write_message(standard_stream::error, {line.chars.data(), line.length});
+  end_program(exit_usage);
+}
+
+// N from 20 to 80, digits only.
+void take_wrap_width(const char* value) {
+  if (value == nullptr) {
+    options.wrap_width = wrap_width_default;
+    return;
+  }
+  int width = 0;
+  const size_t length = std::strlen(value);
+  bool digits = length > 0 && length <= 3;
+  for (size_t i = 0; digits && i < length; ++i) {
+    digits = value[i] >= '0' && value[i] <= '9';
+    width = width * 10 + (value[i] - '0');
+  }
+  if (!digits || width < wrap_width_least || width > wrap_width_most) {
+    usage_error("--wrap takes a width from 20 to 80, not ", std::string_view(value).substr(0, 200));
+  }
+  options.wrap_width = width;
+}
+
+void take_dialect(const char* value) {
+  const std::string_view name = value;
+  if (name == "qbasic") {
+    options.dialect = listing_dialect::qbasic;
+  } else if (name == "gwbasic") {
+    options.dialect = listing_dialect::gwbasic;
+  } else {
+    usage_error("unknown dialect '", name.substr(0, 200), "' (qbasic or gwbasic)");
+  }
+}
+
+// The argument that getopt_long refused, as the user wrote it.
+std::string_view refused_argument(char** argv) {
+  return std::string_view(argv[optind - 1]).substr(0, 200);
+}
+
+void take_option(int code, char** argv) {
+  switch (code) {
+    case option_help:
+      write_message(standard_stream::output, help_text);
+      end_program(0);
+    case option_version:
+      write_message(standard_stream::output, version_text);
+      end_program(0);
+    case option_lf:
+      options.lf_ends_line = true;
+      return;
+    case option_utf8:
+      options.utf8_text = true;
+      return;
+    case option_quotes:
+      options.print_quotes = true;
+      return;
+    case option_wrap:
+      take_wrap_width(optarg);
+      return;
+    case option_dialect:
+      take_dialect(optarg);
+      return;
+    case ':':
+      usage_error("option needs a value: ", refused_argument(argv));
+    default:
+      usage_error("wrong option: ", refused_argument(argv));
+  }
+}
+
+}  // namespace
+
+command_line_names parse_command_line(int argc, char** argv) {
+  opterr = 0;  // the messages are the program's own, on one line
+  for (;;) {
+    const int code = getopt_long(argc, argv, ":", long_options.data(), nullptr);
+    if (code == -1) {
+      break;
+    }
+    take_option(code, argv);
+  }
+  const int names = argc - optind;
+  if (names == 0) {
+    return {};
+  }
+  if (names != 2) {
+    usage_error(names == 1 ? "one name given: " : "too many names: ",
+                "SOURCE and LISTING are wanted");
+  }
+  return {argv[optind], argv[optind + 1]};
+}

@@ -1,0 +1,171 @@
+// One conversion from the command line, and its failures and hints as lines on standard
+// error.
+#include "converter/command_line_conversion.h"
+
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "converter/line_tables.h"
+#include "converter/listing_writer.h"
+#include "converter/source_reader.h"
+#include "platform/base/error_numbers.h"
+#include "platform/files/os_files.h"
+#include "platform/files/text_file.h"
+#include "platform/runtime/runtime.h"
+
+namespace {
+
+struct error_words {
+  int number;
+  std::string_view words;
+};
+
+// What each error number means, in the words of a failure's line.
+constexpr std::array<error_words, 16> failure_words = {{
+    {error_file_not_found, "file not found"},
+    {error_path_not_found, "path not found"},
+    {error_too_many_open_files, "too many open files"},
+    {error_access_denied, "access denied"},
+    {error_invalid_handle, "invalid handle"},
+    {error_disk_full, "disk full"},
+    {error_file_not_open, "file not open"},
+    {error_not_open_for_input, "file not open for input"},
+    {error_not_open_for_output, "file not open for output"},
+    {error_write_protected, "write-protected"},
+    {error_not_ready, "device not ready"},
+    {error_write_fault, "write fault"},
+    {error_read_fault, "read fault"},
+    {error_general_failure, "general failure"},
+    {error_division_by_zero, "division by zero"},
+    {error_range_check, "more than 300 lines"},
+}};
+
+// The name that a failure's line names: the source while it is read, then the listing.
+std::string_view reported_name;
+
+constexpr std::string_view standard_name = "-";
+
+std::string_view shown_name(std::string_view given, std::string_view standard_file) {
+  return given == standard_name ? standard_file : given;
+}
+
+struct message_line {
+  std::array<char, 600> chars{};
+  size_t length = 0;
+};
+
+void put(message_line& line, std::string_view text) {
+  for (char c : text) {
+    if (line.length < line.chars.size()) {
+      line.chars[line.length++] = c;
+    }
+  }
+}
+
+void put_number(message_line& line, int number) {
+  std::array<char, 12> digits{};
+  int count = 0;
+  do {
+    digits[static_cast<size_t>(count++)] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number > 0 && count < 11);
+  while (count > 0) {
+    put(line, {&digits[static_cast<size_t>(--count)], 1});
+  }
+}
+
+// "basify: NAME: WHAT" and a line end, on standard error.
+void tell(std::string_view name, std::string_view what) {
+  message_line line;
+  put(line, "basify: ");
+  put(line, name.substr(0, 500));
+  put(line, ": ");
+  put(line, what);
+  put(line, "\n");
+  write_message(standard_stream::error, {line.chars.data(), line.length});
+}
+
+void report_failure(int number, code_place /*place*/) {
+  if (number == error_range_check && line_count == max_statements) {
+    tell(reported_name, "more than 5000 PRINT statements");
+    return;
+  }
+  for (const error_words& entry : failure_words) {
+    if (entry.number == number) {
+      tell(reported_name, entry.words);
+      return;
+    }
+  }
+  message_line what;
+  put(what, "error ");
+  put_number(what, number);
+  tell(reported_name, {what.chars.data(), what.length});
+}
+
+[[noreturn]] void fail(std::string_view name, int number) {
+  reported_name = name;
+  runtime_error(number, {0, 0});
+}
+
+// The name as the text file takes it: empty for "-", the standard stream.
+name_text file_name_of(const char* given, std::string_view shown) {
+  name_text name;
+  if (std::string_view(given) == standard_name) {
+    return name;
+  }
+  const size_t length = std::strlen(given);
+  if (length > static_cast<size_t>(name_width)) {
+    fail(shown, error_path_not_found);  // longer than any name the program takes
+  }
+  append_bytes(name, reinterpret_cast<const uint8_t*>(given), length);
+  return name;
+}
+
+// The hints: what the described format is about to lose or garble, each once.
+void tell_findings(std::string_view source) {
+  if (findings.lf_alone) {
+    tell(source, "lines end with LF alone, which the listing keeps as text: use --lf");
+  }
+  if (findings.utf8_characters) {
+    tell(source, "UTF-8 characters, which show as wrong glyphs: use --utf8");
+  }
+  if (findings.quotes) {
+    tell(source, "a \" in a line ends its PRINT string early: use --quotes");
+  }
+  if (findings.cut_lines) {
+    tell(source, reading_options_given()
+                     ? "lines longer than 100 characters lose their end: use --wrap"
+                     : "lines longer than 92 characters lose their end: use --wrap");
+  }
+}
+
+}  // namespace
+
+void convert_from_command_line(const command_line_names& names) {
+  const std::string_view source_shown = shown_name(names.source, "standard input");
+  const std::string_view listing_shown = shown_name(names.listing, "standard output");
+  use_system_names();
+  replace_files_whole();
+  runtime_on_report(report_failure);
+  const name_text source = file_name_of(names.source, source_shown);
+  const name_text listing = file_name_of(names.listing, listing_shown);
+  // An empty name is not the standard stream here ("-" is): it names no file.
+  if (*names.source == '\0') {
+    fail("''", error_file_not_found);
+  }
+  if (*names.listing == '\0') {
+    fail("''", error_path_not_found);
+  }
+  if (source.length > 0 && os_names_folder(source)) {
+    tell(source_shown, "is a folder");
+    runtime_on_report(nullptr);
+    end_program(error_access_denied);
+  }
+  reported_name = source_shown;
+  read_source_file(source);
+  tell_findings(source_shown);
+  reported_name = listing_shown;
+  write_listing(listing);
+  end_program(0);
+}

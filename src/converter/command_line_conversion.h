@@ -1,0 +1,10 @@
+// One conversion from the command line: no terminal is opened and nothing is asked. A
+// failure is one line on standard error, naming the file and what went wrong, and the
+// exit status is the number that the dialogue's run-time error report would show. The
+// listing is written beside its name and renamed into place once it is complete.
+#pragma once
+
+#include "converter/command_line.h"
+
+// "-" is standard input as the source and standard output as the listing.
+[[noreturn]] void convert_from_command_line(const command_line_names& names);

@@ -1,0 +1,345 @@
+// The options that fit the listing to today's texts, at their edges: line ends (--lf),
+// UTF-8 (--utf8), double quotes (--quotes), wrapping (--wrap), and what the reader finds
+// for the command line's hints. A small interpreter of the statements' PRINT items says
+// what BASIC would print, so that each case states the text the screen shows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "converter/conversion_options.h"
+#include "converter/line_tables.h"
+#include "converter/listing_writer.h"
+#include "converter/source_reader.h"
+#include "converter/text_characters.h"
+#include "temp_folder.h"
+#include "typed_name.h"
+
+namespace {
+
+// Sets the options for one test and puts the defaults back after it.
+class with_options : public testing::Test {
+ protected:
+  void TearDown() override { options = {}; }
+};
+
+std::vector<std::string> statements_of(const std::string& source) {
+  temp_folder folder;
+  folder.write("source.txt", source);
+  read_source_file(name_of(folder.file("source.txt")));
+  std::vector<std::string> out;
+  for (int i = 1; i <= line_count; ++i) {
+    out.emplace_back(text_view(basic_lines[i]));
+  }
+  return out;
+}
+
+// What the PRINT statements print, one screen line per entry: string literals and
+// CHR$(34) joined by ";", a ";" at the end continuing the line. Anything else fails.
+std::vector<std::string> printed(const std::vector<std::string>& statements) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const std::string& statement : statements) {
+    EXPECT_LE(statement.size(), static_cast<size_t>(statement_width)) << statement;
+    EXPECT_EQ(statement.substr(0, 6), "PRINT ") << statement;
+    size_t at = 6;
+    bool continued = false;
+    while (at < statement.size()) {
+      continued = false;
+      if (statement[at] == '"') {
+        const size_t close = statement.find('"', at + 1);
+        EXPECT_NE(close, std::string::npos) << "string not closed: " << statement;
+        if (close == std::string::npos) {
+          return lines;
+        }
+        line += statement.substr(at + 1, close - at - 1);
+        at = close + 1;
+      } else if (statement.compare(at, 8, "CHR$(34)") == 0) {
+        line += '"';
+        at += 8;
+      } else {
+        ADD_FAILURE() << "not a PRINT item at " << at << ": " << statement;
+        return lines;
+      }
+      if (at < statement.size()) {
+        EXPECT_EQ(statement[at], ';') << statement;
+        ++at;
+        continued = true;
+      }
+    }
+    if (!continued) {
+      lines.push_back(line);
+      line.clear();
+    }
+  }
+  EXPECT_TRUE(line.empty()) << "the last statement continues: " << line;
+  return lines;
+}
+
+using lines = std::vector<std::string>;
+
+// ---- --lf ------------------------------------------------------------------------------
+
+struct line_end_case {
+  const char* what;
+  std::string source;
+  lines shown;
+};
+
+class lf_option : public with_options, public testing::WithParamInterface<line_end_case> {};
+
+TEST_P(lf_option, ends_a_line_at_lf_alone_too) {
+  options.lf_ends_line = true;
+  EXPECT_EQ(printed(statements_of(GetParam().source)), GetParam().shown);
+  EXPECT_FALSE(findings.lf_alone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    edges, lf_option,
+    testing::Values(line_end_case{"lf", "a\nb\n", {"a", "b"}},
+                    line_end_case{"cr_lf_cr_lf_mixed", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+                    line_end_case{"cr_lf_is_one_end", "a\r\n\nb", {"a", "", "b"}},
+                    line_end_case{"lf_cr_is_two_ends", "a\n\rb", {"a", "", "b"}},
+                    line_end_case{"lone_lf", "\n", {""}},
+                    line_end_case{"end_mark_after_lf",
+                                  "a\n\x1A"
+                                  "b\n",
+                                  {"a"}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(with_options, lf_alone_without_the_option_is_found_and_kept) {
+  EXPECT_EQ(statements_of("a\nb\r\n"), lines{"PRINT \"a\nb\""});
+  EXPECT_TRUE(findings.lf_alone);
+  statements_of("a\r\nb\r\n");
+  EXPECT_FALSE(findings.lf_alone);
+}
+
+// ---- --utf8 ----------------------------------------------------------------------------
+
+struct utf8_case {
+  const char* what;
+  std::string source;
+  std::string shown;  // code page 437 bytes
+};
+
+class utf8_option : public with_options, public testing::WithParamInterface<utf8_case> {};
+
+TEST_P(utf8_option, writes_code_page_437) {
+  options.utf8_text = true;
+  EXPECT_EQ(printed(statements_of(GetParam().source + "\r\n")), lines{GetParam().shown});
+  EXPECT_FALSE(findings.utf8_characters);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    edges, utf8_option,
+    testing::Values(utf8_case{"two_bytes", "caf\xC3\xA9", "caf\x82"},
+                    utf8_case{"three_bytes_box", "\xE2\x95\x94", "\xC9"},
+                    utf8_case{"four_bytes_lacking",
+                              "a\xF0\x9F\x98\x80"
+                              "b",
+                              "a?b"},
+                    utf8_case{"nearest_ascii_letter", "S\xC3\xA3o", "Sao"},
+                    utf8_case{"curly_single_and_dashes",
+                              "\xE2\x80\x98x\xE2\x80\x99 \xE2\x80\x93 \xE2\x80\x94", "'x' - -"},
+                    utf8_case{"ellipsis_as_three_stops", "so\xE2\x80\xA6", "so..."},
+                    utf8_case{"byte_order_mark_at_start", "\xEF\xBB\xBFhi", "hi"},
+                    utf8_case{"invalid_bytes_kept", "a\xFF\xC3(b\x80", "a\xFF\xC3(b\x80"},
+                    utf8_case{"overlong_kept_as_bytes", "\xC0\xAF", "\xC0\xAF"},
+                    utf8_case{"surrogate_kept_as_bytes", "\xED\xA0\x80", "\xED\xA0\x80"},
+                    utf8_case{"cut_sequence_at_line_end", "x\xE2\x82", "x\xE2\x82"},
+                    utf8_case{"bullet_not_a_control_code", "\xE2\x80\xA2", "*"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(with_options, utf8_counts_characters_for_the_100) {
+  options.utf8_text = true;
+  std::string line;
+  for (int i = 0; i < 100; ++i) {
+    line += "\xC3\xA9";  // 200 bytes, 100 characters
+  }
+  const lines shown = printed(statements_of(line + "\r\n"));
+  ASSERT_EQ(shown.size(), 1U);
+  EXPECT_EQ(shown[0], std::string(100, '\x82'));
+}
+
+TEST_F(with_options, utf8_without_the_option_is_found_and_kept) {
+  EXPECT_EQ(statements_of("caf\xC3\xA9\r\n"), lines{"PRINT \"caf\xC3\xA9\""});
+  EXPECT_TRUE(findings.utf8_characters);
+}
+
+TEST(text_characters, curly_double_quotes_become_plain_ones) {
+  EXPECT_EQ(text_view(cp437_of_character(0x201C)), "\"");
+  EXPECT_EQ(text_view(cp437_of_character(0x201D)), "\"");
+}
+
+// Curly quotes become plain ones, which --quotes then prints.
+TEST_F(with_options, curly_quotes_follow_the_quotes_option) {
+  options.utf8_text = true;
+  options.print_quotes = true;
+  EXPECT_EQ(statements_of("\xE2\x80\x9Chi\xE2\x80\x9D\r\n"),
+            lines{"PRINT CHR$(34);\"hi\";CHR$(34)"});
+}
+
+// ---- --quotes --------------------------------------------------------------------------
+
+struct quote_case {
+  const char* what;
+  std::string line;
+  lines statements;
+};
+
+class quotes_option : public with_options, public testing::WithParamInterface<quote_case> {};
+
+TEST_P(quotes_option, prints_every_double_quote) {
+  options.print_quotes = true;
+  const lines statements = statements_of(GetParam().line + "\r\n");
+  if (!GetParam().statements.empty()) {
+    EXPECT_EQ(statements, GetParam().statements);
+  }
+  EXPECT_EQ(printed(statements), lines{GetParam().line.substr(0, 100)});
+  EXPECT_FALSE(findings.quotes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    edges, quotes_option,
+    testing::Values(quote_case{"none", "plain", {"PRINT \"plain\""}},
+                    quote_case{"empty_line", "", {"PRINT \"\""}},
+                    quote_case{"inside",
+                               "say \"hi\" now",
+                               {"PRINT \"say \";CHR$(34);\"hi\";CHR$(34);\" now\""}},
+                    quote_case{"alone", "\"", {"PRINT CHR$(34)"}},
+                    quote_case{"two_at_the_ends", "\"\"", {"PRINT CHR$(34);CHR$(34)"}},
+                    quote_case{"a_line_of_only_quotes", std::string(100, '"'), {}},
+                    quote_case{"quotes_between_letters",
+                               [] {
+                                 std::string s;
+                                 for (int i = 0; i < 50; ++i) {
+                                   s += "a\"";
+                                 }
+                                 return s;
+                               }(),
+                               {}},
+                    quote_case{"long_line_kept_whole_closed",
+                               std::string(100, 'x'),
+                               {"PRINT \"" + std::string(100, 'x') + "\""}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A line of 100 double quotes takes several statements, each but the last ending in ";".
+TEST_F(with_options, a_line_of_only_quotes_is_continued) {
+  options.print_quotes = true;
+  const lines statements = statements_of(std::string(100, '"') + "\r\n");
+  ASSERT_GT(statements.size(), 1U);
+  for (size_t i = 0; i + 1 < statements.size(); ++i) {
+    EXPECT_EQ(statements[i].back(), ';');
+  }
+  EXPECT_NE(statements.back().back(), ';');
+}
+
+TEST_F(with_options, quotes_without_the_option_are_found_and_kept) {
+  EXPECT_EQ(statements_of("say \"hi\"\r\n"), lines{"PRINT \"say \"hi\"\""});
+  EXPECT_TRUE(findings.quotes);
+}
+
+// ---- --wrap ----------------------------------------------------------------------------
+
+struct wrap_case {
+  const char* what;
+  int width;
+  std::string line;
+  lines shown;
+};
+
+class wrap_option : public with_options, public testing::WithParamInterface<wrap_case> {};
+
+TEST_P(wrap_option, breaks_long_lines_into_pieces) {
+  options.wrap_width = GetParam().width;
+  EXPECT_EQ(printed(statements_of(GetParam().line + "\r\n")), GetParam().shown);
+  EXPECT_FALSE(findings.cut_lines);
+}
+
+const std::string a20(20, 'a');
+const std::string b20(20, 'b');
+
+INSTANTIATE_TEST_SUITE_P(
+    edges, wrap_option,
+    testing::Values(
+        wrap_case{"exactly_n", 20, a20, {a20}},
+        wrap_case{"n_plus_one_breaks_after_n", 20, a20 + "b", {a20, "b"}},
+        wrap_case{"blank_right_after_n", 20, a20 + " " + b20, {a20, b20}},
+        wrap_case{
+            "last_blank_within_n", 20, "aaaa bbbb cccc dddd eeee", {"aaaa bbbb cccc dddd", "eeee"}},
+        wrap_case{"word_longer_than_n",
+                  20,
+                  "x " + std::string(45, 'w') + " y",
+                  {"x", std::string(20, 'w'), std::string(20, 'w'), "wwwww y"}},
+        wrap_case{"blank_at_the_start_only",
+                  20,
+                  " " + std::string(25, 'z'),
+                  {" " + std::string(19, 'z'), std::string(6, 'z')}},
+        wrap_case{"empty_line", 20, "", {""}},
+        wrap_case{"widest", 80, std::string(80, 'q') + " r", {std::string(80, 'q'), "r"}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A paragraph of 2,000 characters: nothing is cut, every piece is at most N, and the
+// pieces joined at the blanks where they broke give the paragraph back.
+TEST_F(with_options, a_paragraph_of_2000_characters_keeps_every_word) {
+  options.wrap_width = wrap_width_default;
+  std::string paragraph;
+  for (int i = 0; paragraph.size() < 2000; ++i) {
+    paragraph += "word" + std::to_string(i) + " ";
+  }
+  paragraph.resize(2000);
+  const lines shown = printed(statements_of(paragraph + "\r\n"));
+  std::string joined;
+  for (const std::string& piece : shown) {
+    EXPECT_LE(piece.size(), 78U);
+    joined += (joined.empty() ? "" : " ") + piece;
+  }
+  EXPECT_EQ(joined, paragraph);
+  EXPECT_GE(shown.size(), 26U);
+}
+
+// The pieces count as lines of the page: the pause block comes before piece 22.
+TEST_F(with_options, pauses_are_counted_in_pieces) {
+  options.wrap_width = 20;
+  std::string line;
+  for (int i = 0; i < 30; ++i) {
+    line += std::string(19, static_cast<char>('a' + i % 26)) + " ";
+  }
+  temp_folder folder;
+  folder.write("source.txt", line + "\r\n");
+  read_source_file(name_of(folder.file("source.txt")));
+  ASSERT_EQ(line_count, 30);
+  write_listing(name_of(folder.file("listing.bas")));
+  const std::string listing = folder.read("listing.bas");
+  const size_t pause = listing.find("PRINT \"press any key to continue...\r\n");
+  ASSERT_NE(pause, std::string::npos);
+  EXPECT_NE(listing.rfind("PRINT \"" + std::string(19, 'u') + "\"\r\n", pause), std::string::npos);
+  EXPECT_NE(listing.find("PRINT \"" + std::string(19, 'v') + "\"\r\n", pause), std::string::npos);
+}
+
+TEST_F(with_options, a_cut_line_is_found_only_without_wrap) {
+  statements_of(std::string(92, 'x') + "\r\n");
+  EXPECT_FALSE(findings.cut_lines);
+  statements_of(std::string(93, 'x') + "\r\n");
+  EXPECT_TRUE(findings.cut_lines);
+  options.lf_ends_line = true;  // with an option the statement is closed: 100 are kept
+  statements_of(std::string(100, 'x') + "\r\n");
+  EXPECT_FALSE(findings.cut_lines);
+  statements_of(std::string(101, 'x') + "\r\n");
+  EXPECT_TRUE(findings.cut_lines);
+}
+
+// Every option at once, on the worst lines: all statements are well formed and at most
+// 249 characters, and the table holds them.
+TEST_F(with_options, all_options_keep_every_line_well_formed) {
+  options = {true, true, true, wrap_width_most, listing_dialect::qbasic};
+  std::string source;
+  for (int i = 0; i < 300; ++i) {
+    source += std::string(160, '"') + "\n";
+  }
+  const lines shown = printed(statements_of(source));
+  EXPECT_EQ(shown.size(), 600U);
+  EXPECT_LE(line_count, max_statements);
+}
+
+}  // namespace
