@@ -54,15 +54,17 @@ locales_made=(en_US.ISO-8859-1)
 
 # The ARM builds: Debian's cross compilers, qemu-user, GoogleTest's sources (built with
 # the cross compilers), and from each ARM architecture, as Debian's multiarch packages,
-# libvterm for the unit tests that read a painted screen and the C library and libgcc
-# that dpkg-shlibdeps reads the packages' dependencies from. The end-to-end tests are
-# native (libvterm, GoogleTest) and start the ARM basify under qemu; the package check
-# needs what the native one does. Measured: about 115 MB to fetch and 500 MB installed,
-# most of it the two cross compilers and qemu-user.
+# libvterm for the unit tests that read a painted screen and the C library, libgcc and
+# the C++ library that dpkg-shlibdeps reads the packages' dependencies from. The
+# end-to-end tests are native (libvterm, GoogleTest) and start the ARM basify under
+# qemu; the package check needs what the native one does. Measured on a fresh Debian 12
+# that has the other sets already: 58 packages more, 123 MB to fetch and 531 MB
+# installed, most of it the two cross compilers and qemu-user.
 arm_architectures=(arm64 armhf)
 arm_packages=(cmake ninja-build pkg-config g++ g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
   qemu-user googletest libgtest-dev libgmock-dev libvterm-dev
   libvterm-dev:arm64 libc6:arm64 libgcc-s1:arm64 libvterm-dev:armhf libc6:armhf libgcc-s1:armhf
+  libstdc++6:arm64 libstdc++6:armhf
   dpkg-dev file lintian man-db)
 
 usage() {
