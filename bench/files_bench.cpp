@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "converter/conversion_options.h"
+#include "converter/line_tables.h"
 #include "converter/listing_writer.h"
 #include "converter/source_reader.h"
 
@@ -50,6 +52,43 @@ long blocks_of(long bytes) {
 
 }  // namespace
 
+struct conversion_figures {
+  long reads = 0;
+  long writes = 0;
+  long listing_bytes = 0;
+};
+
+// One conversion of `source` into `listing` with the options of this run.
+conversion_figures convert(const std::string& source, const std::string& listing,
+                           long counter_reads) {
+  const system_calls before = count_system_calls();
+  read_source_file(name_of(source));
+  const system_calls between = count_system_calls();
+  write_listing(name_of(listing));
+  const system_calls after = count_system_calls();
+  struct stat listing_info {};
+  stat(listing.c_str(), &listing_info);
+  return {between.reads - before.reads - counter_reads, after.writes - between.writes,
+          static_cast<long>(listing_info.st_size)};
+}
+
+// The same text in both dialects: the numbered listing is longer, and written in blocks
+// of `numbered_listing_block` it takes no more write calls.
+void compare_dialects(const char* label, const std::string& source, const std::string& listing,
+                      long counter_reads) {
+  options.dialect = listing_dialect::qbasic;
+  const conversion_figures unnumbered = convert(source, listing, counter_reads);
+  options.dialect = listing_dialect::gwbasic;
+  const conversion_figures numbered = convert(source, listing, counter_reads);
+  std::printf("%s: qbasic %ld statements, %ld bytes, %ld reads, %ld writes\n", label,
+              static_cast<long>(line_count), unnumbered.listing_bytes, unnumbered.reads,
+              unnumbered.writes);
+  std::printf("%s: gwbasic %ld bytes, %ld reads, %ld writes (fewest in blocks of %d: %ld)\n", label,
+              numbered.listing_bytes, numbered.reads, numbered.writes, numbered_listing_block,
+              (numbered.listing_bytes + numbered_listing_block - 1) / numbered_listing_block);
+  options = conversion_options{};
+}
+
 int main() {
   std::string folder_pattern = "/tmp/basify-bench-XXXXXX";
   const std::string folder = mkdtemp(folder_pattern.data());
@@ -84,6 +123,9 @@ int main() {
   std::printf("listing: %ld bytes\n", static_cast<long>(listing_info.st_size));
   std::printf("writes: %ld  (fewest: %ld)\n", after.writes - between.writes,
               blocks_of(listing_info.st_size));
+  compare_dialects("largest text", source, listing, counter_reads);
+  options.wrap_width = wrap_width_least;
+  compare_dialects("largest text, --wrap=20", source, listing, counter_reads);
   std::remove(source.c_str());
   std::remove(listing.c_str());
   rmdir(folder.c_str());

@@ -36,6 +36,8 @@ test_packages=("${run_packages[@]}"
   clang-format clang-tidy cppcheck valgrind
   # the Debian package: building it, lintian, its manual page
   dpkg-dev file lintian man-db
+  # a BASIC interpreter of the line-numbered family, which runs the gwbasic listings
+  python3-pcbasic
 )
 
 # The Windows build: the MinGW-w64 cross compilers (the -posix ones, whose C++ library has

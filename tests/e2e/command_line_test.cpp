@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -431,13 +432,19 @@ TEST_P(same_listing, from_the_command_line_and_the_dialogue) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    options, same_listing,
-    testing::Values(std::vector<std::string>{},
-                    std::vector<std::string>{"--lf", "--utf8", "--quotes", "--wrap"},
-                    std::vector<std::string>{"--quotes", "--wrap=20"}),
-    [](const testing::TestParamInfo<std::vector<std::string>>& info) {
-      return info.index == 0 ? std::string("none") : info.index == 1 ? "all" : "quotes_wrap_20";
-    });
+const std::array<const char*, 5> option_set_names = {"none", "all", "quotes_wrap_20", "gwbasic",
+                                                     "gwbasic_all"};
+
+INSTANTIATE_TEST_SUITE_P(options, same_listing,
+                         testing::Values(std::vector<std::string>{},
+                                         std::vector<std::string>{"--lf", "--utf8", "--quotes",
+                                                                  "--wrap"},
+                                         std::vector<std::string>{"--quotes", "--wrap=20"},
+                                         std::vector<std::string>{"--dialect=gwbasic"},
+                                         std::vector<std::string>{"--dialect=gwbasic", "--lf",
+                                                                  "--utf8", "--quotes", "--wrap"}),
+                         [](const testing::TestParamInfo<std::vector<std::string>>& info) {
+                           return std::string(option_set_names.at(info.index));
+                         });
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The converter's one text file, buffered 128 bytes at a time over the file services.
+// The converter's one text file, buffered 128 bytes at a time over the file services
+// (or in the larger blocks a writer asks for).
 #include "platform/files/text_file.h"
 
 #include "platform/base/error_numbers.h"
@@ -102,7 +103,7 @@ void hand_over_buffer() {
 void put_byte(uint8_t byte) {
   text_file.buffer[text_file.fill] = byte;
   ++text_file.fill;
-  if (text_file.fill == text_buffer_size) {
+  if (text_file.fill == text_file.block) {
     hand_over_buffer();
   }
 }
@@ -125,9 +126,16 @@ void assign_text_file(const name_text& name) {
   text_file.standard = false;
   text_file.device = false;
   text_file.console = false;
+  text_file.block = text_buffer_size;
   text_file.replacing = false;
   text_file.fill = 0;
   text_file.position = 0;
+}
+
+void set_text_file_block(int bytes) {
+  text_file.block = bytes < text_buffer_size       ? text_buffer_size
+                    : bytes > text_buffer_capacity ? text_buffer_capacity
+                                                   : bytes;
 }
 
 void reset_text_file() {

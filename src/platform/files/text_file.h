@@ -1,4 +1,5 @@
-// The converter's one text file: a name, a mode, a descriptor and a 128-byte buffer.
+// The converter's one text file: a name, a mode, a descriptor and a 128-byte buffer
+// (a writer may ask for larger blocks, up to `text_buffer_capacity`).
 // Under an empty name it stands for standard input (reading) or standard output
 // (writing), which it never closes. While an I/O result is pending, its operations do
 // nothing: the end test answers false, a line read stores an empty text, the skip
@@ -12,7 +13,8 @@
 
 #include "platform/base/bounded_text.h"
 
-constexpr int text_buffer_size = 128;
+constexpr int text_buffer_size = 128;      // the block read, and written unless asked
+constexpr int text_buffer_capacity = 512;  // the largest block a writer may ask for
 
 enum class file_mode : uint8_t { closed, reading, writing };
 
@@ -24,9 +26,10 @@ struct text_file_record {
   bool device = false;     // a character device: the buffer goes out at every line end
   bool console = false;    // the console's own terminal: bytes go to the bound sink
   bool replacing = false;  // written beside its name, renamed into place at the close
-  std::array<uint8_t, text_buffer_size> buffer{};
-  int fill = 0;      // bytes held in the buffer
-  int position = 0;  // next byte to take when reading
+  std::array<uint8_t, text_buffer_capacity> buffer{};
+  int block = text_buffer_size;  // bytes gathered before a write hands them over
+  int fill = 0;                  // bytes held in the buffer
+  int position = 0;              // next byte to take when reading
 };
 
 extern text_file_record text_file;
@@ -47,8 +50,14 @@ void bind_console_output(console_output_sink sink, console_terminal_test is_cons
 // it was. Standard output, devices and FIFOs are still written in place.
 void replace_files_whole();
 
-// Gives the file its name (used whole), marks it closed and empties the buffer.
+// Gives the file its name (used whole), marks it closed, empties the buffer and sets
+// the write block back to `text_buffer_size`.
 void assign_text_file(const name_text& name);
+
+// Writes in blocks of `bytes` (from `text_buffer_size` to `text_buffer_capacity`) until
+// the next assign: a longer listing then costs no more write calls. Reading keeps its
+// blocks of `text_buffer_size`.
+void set_text_file_block(int bytes);
 
 // Opens the named file read-only; an empty name reads standard input.
 void reset_text_file();
