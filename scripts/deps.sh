@@ -1,28 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of one or more sets, those of them that are missing:
+# Installs what one or more sets need, the part of it that is missing:
 #
 #   scripts/deps.sh run       what building and running basify needs (scripts/run.sh)
 #   scripts/deps.sh test      that and what the tests, fuzzing, static checks, benchmarks and
 #                             the package check need (scripts/test.sh, CI)
 #   scripts/deps.sh windows   what the Windows build and its tests under Wine need
 #                             (scripts/test-windows.sh)
-#   scripts/deps.sh locales   Debian's `locales`, whose localedef makes the 8-bit locale
-#                             of the character-set tests (scripts/locales.sh)
+#   scripts/deps.sh locales   Debian's `locales`, and the 8-bit locale of the character-set
+#                             tests made with its localedef (scripts/locales.sh)
 #   scripts/deps.sh arm       what the arm64 and armhf builds, their tests under qemu-user
 #                             and their packages need (scripts/test-arm.sh); it makes dpkg
 #                             know the architectures arm64 and armhf (dpkg --add-architecture)
 #
-# Several sets may be named at once. As root it runs apt-get; otherwise it uses sudo when
-# there is one; otherwise it prints the commands it would run, to be run as root, and
-# stops. With --print first it installs nothing and prints only those commands, on one
-# line (nothing when no package is missing), for a script that adds a step of its own.
+# Several sets may be named at once; scripts/test.sh names every set it needs, so that an
+# ordinary user learns all that is missing at once. As root it runs apt-get (and
+# localedef); otherwise it uses sudo when there is one; otherwise, or when sudo fails, it
+# prints the commands it would run as one block to paste into a root shell, and stops
+# with status 1. With --print first it installs nothing and prints only those commands,
+# on one line (nothing when nothing is missing), for a script that adds a step of its own.
 set -euo pipefail
+
+# Each set is an array named <set>_packages; adding a package, or a set, is one line here.
+# A set whose packages come from other architectures names them in <set>_architectures.
 
 # Building and running: a C++20 compiler, CMake and Ninja.
 run_packages=(build-essential cmake ninja-build)
 
-# Everything else scripts/test.sh runs.
-test_packages=(
+# Everything else scripts/test.sh runs, after the run set.
+test_packages=("${run_packages[@]}"
   # the unit and end-to-end tests, the benchmarks
   pkg-config googletest libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev
   # fuzzing (clang's libFuzzer and sanitizer run times)
@@ -38,28 +43,35 @@ test_packages=(
 # The Windows build: the MinGW-w64 cross compilers (the -posix ones, whose C++ library has
 # the threads GoogleTest needs), Wine, GoogleTest's sources (built with the cross
 # compiler), libvterm for the end-to-end tests that read Wine's console, and clang-tidy
-# for the static checks of the Windows sources. Measured: about 20 s and 230 MB for Wine
-# and the compilers.
+# for the static checks of the Windows sources. Measured on fresh Debian 12 systems
+# (debootstrap) that have the test set already: 70 to 72 packages more, 191 MB to fetch,
+# 1,183 MB installed, most of it Wine and the cross compilers.
 windows_packages=(cmake ninja-build pkg-config g++ g++-mingw-w64-x86-64-posix wine wine64
   googletest libgtest-dev libgmock-dev libvterm-dev clang-tidy)
 
+# localedef, and the locales it makes that the C library does not bring (C and C.UTF-8
+# come with it), named as language_TERRITORY.CHARMAP.
 locales_packages=(locales)
+locales_made=(en_US.ISO-8859-1)
 
 # The ARM builds: Debian's cross compilers, qemu-user, GoogleTest's sources (built with
 # the cross compilers), and from each ARM architecture, as Debian's multiarch packages,
-# libvterm for the unit tests that read a painted screen and the C library and libgcc
-# that dpkg-shlibdeps reads the packages' dependencies from. The end-to-end tests are
-# native (libvterm, GoogleTest) and start the ARM basify under qemu; the package check
-# needs what the native one does. Measured: about 115 MB to fetch and 500 MB installed,
-# most of it the two cross compilers and qemu-user.
+# libvterm for the unit tests that read a painted screen and the C library, libgcc and
+# the C++ library that dpkg-shlibdeps reads the packages' dependencies from. The
+# end-to-end tests are native (libvterm, GoogleTest) and start the ARM basify under
+# qemu; the package check needs what the native one does. Measured on a fresh Debian 12
+# that has the other sets already: 58 packages more, 123 MB to fetch and 531 MB
+# installed, most of it the two cross compilers and qemu-user.
 arm_architectures=(arm64 armhf)
 arm_packages=(cmake ninja-build pkg-config g++ g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
   qemu-user googletest libgtest-dev libgmock-dev libvterm-dev
   libvterm-dev:arm64 libc6:arm64 libgcc-s1:arm64 libvterm-dev:armhf libc6:armhf libgcc-s1:armhf
+  libstdc++6:arm64 libstdc++6:armhf
   dpkg-dev file lintian man-db)
 
 usage() {
-  echo "usage: scripts/deps.sh [--print] run|test|windows|locales|arm..." >&2
+  echo "usage: scripts/deps.sh [--print] SET... (sets: run test windows locales arm" \
+    "and any other <set>_packages above)" >&2
   exit 2
 }
 
@@ -69,58 +81,146 @@ if [ $# -gt 0 ] && [ "$1" = --print ]; then
   shift
 fi
 [ $# -ge 1 ] || usage
-packages=()
-architectures=() # the foreign architectures the sets' packages come from
 for set in "$@"; do
-  case $set in
-    run) packages+=("${run_packages[@]}") ;;
-    test) packages+=("${run_packages[@]}" "${test_packages[@]}") ;;
-    windows) packages+=("${windows_packages[@]}") ;;
-    locales) packages+=("${locales_packages[@]}") ;;
-    arm)
-      packages+=("${arm_packages[@]}")
-      architectures+=("${arm_architectures[@]}")
-      ;;
-    *) usage ;;
-  esac
+  [[ $set =~ ^[a-z0-9_]+$ ]] && declare -p "${set}_packages" >/dev/null 2>&1 || usage
 done
+
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
+# A locale's name as `locale -a` lists it: the charmap in lower case, without - or _.
+listed_name() {
+  local charmap=${1#*.}
+  charmap=${charmap//[-_]/}
+  echo "${1%%.*}.${charmap,,}"
+}
+
+locale_made() {
+  locale -a 2>/dev/null | grep -qixF "$(listed_name "$1")"
+}
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   $print_only && exit 0
+  all=()
+  for set in "$@"; do
+    declare -n set_list="${set}_packages"
+    all+=("${set_list[@]}")
+    unset -n set_list
+  done
   echo "scripts/deps.sh: no dpkg here, so nothing is installed; make sure you have what" \
-    "these Debian packages hold: ${packages[*]}" >&2
+    "these Debian packages hold: ${all[*]}" >&2
   exit 0
 fi
 
-# Each missing package once, in the order the sets name them.
-declare -A seen=()
-missing=()
-for p in "${packages[@]}"; do
-  [ -n "${seen[$p]:-}" ] && continue
-  seen[$p]=1
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+foreign_known() {
+  dpkg --print-foreign-architectures 2>/dev/null | grep -qxF "$1"
+}
 
-update=(apt-get update)
-# A foreign architecture dpkg does not know yet is added before the update.
-new_architectures=()
-for architecture in "${architectures[@]}"; do
-  if ! dpkg --print-foreign-architectures | grep -qx "$architecture"; then
-    new_architectures+=("$architecture")
+# What is missing, set by set: the architectures dpkg does not know yet, each package
+# once, under the first set that names it, in the order the sets name them; then the
+# locales still to make.
+declare -A seen=()
+architectures_to_add=()
+missing=()        # every missing package
+missing_by_set=() # one line each: "set: what of it is missing"
+locales_to_make=()
+for set in "$@"; do
+  new_architectures=()
+  if declare -p "${set}_architectures" >/dev/null 2>&1; then
+    declare -n set_architectures="${set}_architectures"
+    for a in "${set_architectures[@]}"; do
+      [ -n "${seen[:$a]:-}" ] && continue
+      seen[:$a]=1
+      foreign_known "$a" || new_architectures+=("$a")
+    done
+    unset -n set_architectures
   fi
+  architectures_to_add+=("${new_architectures[@]}")
+  declare -n set_list="${set}_packages"
+  lacking=()
+  for p in "${set_list[@]}"; do
+    [ -n "${seen[$p]:-}" ] && continue
+    seen[$p]=1
+    installed "$p" || lacking+=("$p")
+  done
+  unset -n set_list
+  missing+=("${lacking[@]}")
+  what=""
+  [ ${#lacking[@]} -eq 0 ] || what="${#lacking[@]} package$([ ${#lacking[@]} -eq 1 ] || echo s)"
+  if [ "$set" = locales ] && [ ${#locales_to_make[@]} -eq 0 ]; then
+    for l in "${locales_made[@]}"; do
+      if ! locale_made "$l"; then
+        locales_to_make+=("$l")
+        what+="${what:+ and }the locale $l"
+      fi
+    done
+  fi
+  if [ ${#new_architectures[@]} -gt 0 ]; then
+    what+="${what:+ and }the architecture$([ ${#new_architectures[@]} -eq 1 ] || echo s)"
+    what+=" ${new_architectures[*]}"
+  fi
+  [ -z "$what" ] || missing_by_set+=("$set: $what")
 done
-if [ ${#new_architectures[@]} -gt 0 ]; then
-  add_architectures="for a in ${new_architectures[*]}; do dpkg --add-architecture \$a; done && "
-else
-  add_architectures=""
+[ ${#missing[@]} -eq 0 ] && [ ${#locales_to_make[@]} -eq 0 ] && exit 0
+
+# The commands, one a line: each an array's words joined by spaces. An architecture is
+# added before the update, which then fetches its package lists.
+commands=()
+for a in "${architectures_to_add[@]}"; do
+  commands+=("dpkg --add-architecture $a")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  commands+=("apt-get update" "apt-get install -y --no-install-recommends ${missing[*]}")
 fi
-install=(apt-get install -y --no-install-recommends "${missing[@]}")
+for l in "${locales_to_make[@]}"; do
+  commands+=("localedef -i ${l%%.*} -f ${l#*.} $l")
+done
+
+joined() {
+  local line out=""
+  for line in "${commands[@]}"; do
+    out+="${out:+ && }$line"
+  done
+  echo "$out"
+}
+
+# The block to paste into a root shell: one command after another joined by &&, the
+# long install line folded at the package names with a backslash.
+print_block() {
+  local i line word width
+  for i in "${!commands[@]}"; do
+    line=${commands[$i]}
+    [ "$i" -lt $((${#commands[@]} - 1)) ] && line+=" &&"
+    width=0
+    for word in $line; do
+      if [ $width -gt 0 ] && [ $((width + 1 + ${#word})) -gt 76 ]; then
+        printf ' \\\n   '
+        width=3
+      fi
+      [ $width -gt 0 ] && printf ' ' && width=$((width + 1))
+      printf '%s' "$word"
+      width=$((width + ${#word}))
+    done
+    printf '\n'
+  done
+}
+
+stop_with_block() {
+  {
+    echo "scripts/deps.sh: this machine lacks what these sets need:"
+    printf '  %s\n' "${missing_by_set[@]}"
+    echo "As root (for example after \`su -\`), run this block, all of it at once:"
+    echo
+    print_block
+    echo
+    echo "Then run the same script again."
+  } >&2
+  exit 1
+}
 
 if $print_only; then
-  echo "$add_architectures${update[*]} && ${install[*]}"
+  joined
   exit 0
 fi
 
@@ -129,17 +229,16 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null 2>&1; then
   as_root=(sudo)
 else
-  echo "basify needs these Debian packages: ${missing[*]}" >&2
-  echo "Install them as root with:" >&2
-  echo "  $add_architectures${update[*]} && ${install[*]}" >&2
-  exit 1
+  stop_with_block
 fi
 
-echo "Installing: ${missing[*]}"
-# No question may wait for an answer when nobody is there to give one (CI has no input).
-export DEBIAN_FRONTEND=noninteractive
-for architecture in "${new_architectures[@]}"; do
-  "${as_root[@]}" dpkg --add-architecture "$architecture"
+# No question may wait for an answer when nobody is there to give one (CI has no input);
+# sudo would drop the variable, so env sets it on the far side.
+for line in "${commands[@]}"; do
+  echo "Running: ${as_root[*]}${as_root[*]:+ }$line"
+  read -ra words <<<"$line"
+  if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${words[@]}"; then
+    [ ${#as_root[@]} -eq 0 ] && exit 1
+    stop_with_block
+  fi
 done
-"${as_root[@]}" "${update[@]}"
-"${as_root[@]}" "${install[@]}"

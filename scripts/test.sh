@@ -14,8 +14,10 @@
 # one test each.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/deps.sh" test || exit 1
-"$here/scripts/locales.sh"
+# Every set that this script and the scripts it runs need, asked for at once: an ordinary
+# user is shown all that is missing in one block of commands, before anything is built.
+needed_sets=(test windows locales arm)
+"$here/scripts/deps.sh" "${needed_sets[@]}" || exit 1
 jobs=$(nproc)
 
 all_passed=0

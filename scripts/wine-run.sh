@@ -29,6 +29,10 @@ export WINEDEBUG=-all
 # No .NET or browser engine: the prefix never offers to install them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
+# Wine names the Unix files in the locale's character set: in the C locale (a fresh system,
+# or a login with no LANG) a Windows name with é in it has no Unix name, and is not found.
+# So Wine always runs in C.UTF-8, which the C library brings.
+export LC_ALL=C.UTF-8
 
 if [ "$1" = "--stop" ]; then
   wineserver -k >/dev/null 2>&1 || true

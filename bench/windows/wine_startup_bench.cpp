@@ -3,11 +3,17 @@
 // character, then the end), which is Wine's own cost; then the console writes of the
 // first screen and of one echoed key, as the console device counts them on Wine's
 // console. Prints the figures; nothing is asserted.
+//
+// Wine's start-up varies by tens of milliseconds from one run to the next, far more than
+// basify's own share, so the two programs start in turns, and basify's share is measured
+// in each pair of runs: the figure is the median of those paired differences, with the
+// middle half of them as its spread.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -103,6 +109,18 @@ bool hello_shown(const std::string& transcript) {
   return transcript.find('@') != std::string::npos;
 }
 
+// The value below which the fraction `at` (0 to 1) of `values` lies, by the nearest rank.
+double quantile(std::vector<double> values, double at) {
+  std::sort(values.begin(), values.end());
+  const auto last = static_cast<double>(values.size() - 1);
+  return values[static_cast<size_t>(at * last + 0.5)];
+}
+
+void print_spread(const char* label, const std::vector<double>& values, const char* note) {
+  std::printf("  %-30s %6.1f ms (middle half %.1f to %.1f ms)%s\n", label, quantile(values, 0.5),
+              quantile(values, 0.25), quantile(values, 0.75), note);
+}
+
 }  // namespace
 
 int main() {
@@ -112,19 +130,37 @@ int main() {
     std::printf("basify.exe or the least program did not start under Wine\n");
     return 1;
   }
-  constexpr int runs = 20;
+  constexpr int pairs = 20;
   std::vector<double> basify_times;
   std::vector<double> hello_times;
-  for (int i = 0; i < runs; ++i) {
-    basify_times.push_back(run_in_terminal(wine(BASIFY_WINDOWS_PROGRAM), at_prompt).milliseconds);
-    hello_times.push_back(run_in_terminal(wine(BASIFY_WINE_HELLO), hello_shown).milliseconds);
+  std::vector<double> differences;
+  for (int i = 0; i < pairs; ++i) {
+    // Each program goes first in every other pair, so that neither gains from the order.
+    double ours = -1;
+    double floor = -1;
+    if (i % 2 == 0) {
+      ours = run_in_terminal(wine(BASIFY_WINDOWS_PROGRAM), at_prompt).milliseconds;
+      floor = run_in_terminal(wine(BASIFY_WINE_HELLO), hello_shown).milliseconds;
+    } else {
+      floor = run_in_terminal(wine(BASIFY_WINE_HELLO), hello_shown).milliseconds;
+      ours = run_in_terminal(wine(BASIFY_WINDOWS_PROGRAM), at_prompt).milliseconds;
+    }
+    if (ours < 0 || floor < 0) {
+      continue;  // a run that never got there measures nothing
+    }
+    basify_times.push_back(ours);
+    hello_times.push_back(floor);
+    differences.push_back(ours - floor);
   }
-  const double ours = median(basify_times);
-  const double floor = median(hello_times);
-  std::printf("under Wine, warm server: start-up to the first prompt (median of %d):\n", runs);
-  std::printf("  basify.exe:                    %.1f ms\n", ours);
-  std::printf("  one character and the end:     %.1f ms (Wine's own start-up)\n", floor);
-  std::printf("  difference:                    %.1f ms\n", ours - floor);
+  if (differences.empty()) {
+    std::printf("no pair of runs under Wine reached its end\n");
+    return 1;
+  }
+  std::printf("under Wine, warm server: start-up to the first prompt (%zu pairs of runs of %d):\n",
+              differences.size(), pairs);
+  print_spread("basify.exe:", basify_times, "");
+  print_spread("one character and the end:", hello_times, " (Wine's own start-up)");
+  print_spread("the difference in each pair:", differences, "");
 
   const run_result counts = run_in_terminal(
       wine(BASIFY_CONSOLE_BENCH), [](const std::string&) { return false; }, true);

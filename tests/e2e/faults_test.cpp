@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__linux__)
-#include <sched.h>
 #include <sys/mount.h>
 #endif
 
@@ -20,6 +19,7 @@
 #include "basify_session.h"
 #include "command_line_run.h"
 #include "hangup_session.h"
+#include "private_mounts.h"
 
 namespace fs = std::filesystem;
 
@@ -283,27 +283,11 @@ class private_tmpfs {
 
   // Empty when the file system is mounted at `at`, else why it cannot be.
   std::string mount_at(const fs::path& at, const std::string& options) {
-#if defined(__linux__)
-    if (geteuid() != 0) {
-      return "mounting a file system needs root";
+    std::string why = mount_private_tmpfs(at, options);
+    if (why.empty()) {
+      at_ = at;
     }
-    if (unshare(CLONE_NEWNS) != 0) {
-      return std::string("no private mount namespace: ") + strerror(errno);
-    }
-    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-      return std::string("mounts cannot be made private: ") + strerror(errno);
-    }
-    fs::create_directories(at);
-    if (mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) != 0) {
-      return std::string("tmpfs cannot be mounted: ") + strerror(errno);
-    }
-    at_ = at;
-    return "";
-#else
-    static_cast<void>(at);
-    static_cast<void>(options);
-    return "private mount namespaces are Linux's";
-#endif
+    return why;
   }
 
   void make_read_only() const {

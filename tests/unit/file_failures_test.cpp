@@ -1,10 +1,6 @@
 // Failed file operations end the program with the run-time error report, through real
 // conditions on real files.
 #include <gtest/gtest.h>
-#if defined(__linux__)
-#include <sched.h>
-#include <sys/mount.h>
-#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +13,7 @@
 #include "converter/listing_writer.h"
 #include "converter/source_reader.h"
 #include "platform/runtime/runtime.h"
+#include "private_mounts.h"
 #include "temp_folder.h"
 #include "typed_name.h"
 #include "unprivileged_user.h"
@@ -113,32 +110,26 @@ TEST(source_failure, an_unreadable_source_is_access_denied) {
 
 // A disk that fills up: a tiny tmpfs in a mount namespace of the child's own (Linux's).
 TEST(disk_full, a_listing_that_does_not_fit_is_error_101) {
-#if !defined(__linux__)
-  GTEST_SKIP() << "a small file system in a private mount namespace is made on Linux only";
-#else
-  if (geteuid() != 0) {
-    GTEST_SKIP() << "mounting a small file system needs root";
-  }
   temp_folder sources;
   temp_folder small_disk;
   sources.write("source.txt", many_lines());
   const child_result result = run_in_child([&] {
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", small_disk.path().string().c_str(), "tmpfs", 0, "size=8k") != 0) {
+    const std::string why = mount_private_tmpfs(small_disk.path(), "size=8k");
+    if (!why.empty()) {
+      std::fputs(why.c_str(), stdout);
+      std::fflush(stdout);
       _exit(77);
     }
     read_source_file(name_of(sources.file("source.txt")));
     write_listing(name_of(small_disk.file("listing.bas")));
   });
   if (result.status == 77) {
-    GTEST_SKIP() << "this machine refuses a private mount namespace";
+    GTEST_SKIP() << result.output;
   }
   EXPECT_EQ(result.status, 101);
   EXPECT_TRUE(
       std::regex_match(result.output, std::regex("Runtime error 101 at 02B9:00(C8|95)\\.\r\n")))
       << result.output;
-#endif
 }
 
 // A break that is pending when a file operation begins ends the program there as the

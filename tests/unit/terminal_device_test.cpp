@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -24,7 +25,10 @@
 
 namespace {
 
+// The keys these tests type are UTF-8, and the device reads keys in the locale's character
+// set: the child takes C.UTF-8 (which the C library brings), whatever the machine's is.
 void start_console() {
+  setenv("LC_ALL", "C.UTF-8", 1);
   console_reset();
   runtime_startup();
   terminal_device_startup();

@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# The project's install path, checked on a pretend machine: scripts/test.sh and
+# scripts/deps.sh run with a PATH of their own, where dpkg-query, locale, id, apt-get,
+# localedef, dpkg, sudo and cmake are small stand-ins that answer from, and write to, files in
+# a scratch folder. Nothing is installed on the real machine.
+#
+# What must hold: an ordinary user without sudo is stopped by scripts/test.sh before
+# anything is built, with every set that is missing named and one block of commands that,
+# pasted into a root shell once, installs everything, so that the next run finds nothing
+# missing; with sudo, or as root, the same is done at once.
+set -uo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+# The real tools the scripts use, linked into the pretend PATH; sudo only where asked.
+real_tools=(bash env grep sed cat dirname mkdir rm tr)
+stand_in() { # name, then the script's body
+  printf '#!/bin/bash\n%s\n' "$2" >"$scratch/bin/$1"
+  chmod +x "$scratch/bin/$1"
+}
+machine() { # a fresh pretend machine: nothing installed, no locale made, ordinary user
+  rm -rf "$scratch/bin" "$scratch/state"
+  mkdir -p "$scratch/bin" "$scratch/state"
+  local tool
+  for tool in "${real_tools[@]}"; do
+    ln -s "$(command -v "$tool")" "$scratch/bin/$tool"
+  done
+  local state="$scratch/state"
+  : >"$state/installed"
+  : >"$state/locales"
+  : >"$state/ran"
+  : >"$state/architectures"
+  echo 1000 >"$state/uid"
+  stand_in id "[ \"\$1\" = -u ] && cat $state/uid"
+  stand_in dpkg-query "p=\${!#}; echo \"\$p\" >>$state/queried
+grep -qxF \"\$p\" $state/installed && echo 'install ok installed'"
+  stand_in locale "printf 'C\nC.utf8\nPOSIX\n'; cat $state/locales"
+  # A package of another architecture installs only once dpkg knows that architecture.
+  stand_in apt-get "echo \"apt-get \$*\" >>$state/ran
+[ \"\$1\" = install ] || exit 0
+shift 3
+for p; do
+  case \$p in *:*) grep -qxF \"\${p#*:}\" $state/architectures || exit 100 ;; esac
+done
+printf '%s\n' \"\$@\" >>$state/installed"
+  stand_in dpkg "echo \"dpkg \$*\" >>$state/ran
+case \$1 in
+  --print-foreign-architectures) cat $state/architectures ;;
+  --add-architecture) echo \"\$2\" >>$state/architectures ;;
+esac"
+  stand_in localedef "echo \"localedef \$*\" >>$state/ran
+echo \"\${!#}\" | sed 's/ISO-8859-1/iso88591/' >>$state/locales"
+  stand_in cmake "echo \"cmake \$*\" >>$state/ran; exit 1"
+}
+with_sudo() {
+  stand_in sudo "echo sudo >>$scratch/state/ran; exec \"\$@\""
+}
+as_root() {
+  echo 0 >"$scratch/state/uid"
+}
+run() { # a script of the repository with the pretend PATH; its output in out, err
+  env -i PATH="$scratch/bin" HOME="$scratch" bash "$here/$1" "${@:2}" \
+    >"$scratch/out" 2>"$scratch/err"
+}
+# The block of commands the stop prints: the lines between the two empty lines after
+# "As root".
+block() {
+  sed -n '/^As root/,$p' "$scratch/err" | sed -n '3,$p' | sed '/^$/,$d'
+}
+# Every package dpkg-query was asked about and said was missing, once each, in order.
+asked_and_missing() {
+  local p
+  declare -A once=()
+  while read -r p; do
+    [ -n "${once[$p]:-}" ] && continue
+    once[$p]=1
+    grep -qxF "$p" "$scratch/state/installed" || echo "$p"
+  done <"$scratch/state/queried"
+}
+
+# --- Case table: what is there before, then what the first stop must name -------------
+# name | sets installed before (by deps.sh as root) | locale made | sets the stop names
+cases=(
+  "a fresh machine||no|test windows locales arm"
+  "the test set there, as after its own install|test|no|windows locales arm"
+  "every package there, the locale not made|test windows locales arm|rm|locales"
+)
+for row in "${cases[@]}"; do
+  IFS='|' read -r name before locale_made named <<<"$row"
+  machine
+  if [ -n "$before" ]; then
+    as_root
+    # shellcheck disable=SC2086 # the sets are words
+    run scripts/deps.sh $before || fail "$name: installing $before as root failed"
+    echo 1000 >"$scratch/state/uid"
+  fi
+  [ "$locale_made" = rm ] && : >"$scratch/state/locales"
+  : >"$scratch/state/queried"
+  : >"$scratch/state/ran"
+  run scripts/test.sh
+  status=$?
+  [ "$status" -eq 1 ] || fail "$name: scripts/test.sh ended with status $status, not 1"
+  grep -q cmake "$scratch/state/ran" && fail "$name: scripts/test.sh went on to build"
+  for set in test windows locales arm; do
+    if [[ " $named " == *" $set "* ]]; then
+      grep -q "^  $set: " "$scratch/err" || fail "$name: the stop does not name the set $set"
+    else
+      grep -q "^  $set: " "$scratch/err" && fail "$name: the stop names $set, which is there"
+    fi
+  done
+  expected=()
+  for a in $(sed -n 's/^  arm: .*the architectures* //p' "$scratch/err"); do
+    expected+=("dpkg --add-architecture $a")
+  done
+  missing=$(asked_and_missing | tr '\n' ' ')
+  if [ -n "$missing" ]; then
+    expected+=("apt-get update" "apt-get install -y --no-install-recommends ${missing% }")
+  fi
+  grep -q "^  locales: .*the locale en_US.ISO-8859-1" "$scratch/err" &&
+    expected+=("localedef -i en_US -f ISO-8859-1 en_US.ISO-8859-1")
+
+  # Pasted once into a root shell, the block does all of it, and the next run goes on.
+  block >"$scratch/block"
+  as_root
+  : >"$scratch/state/ran"
+  env -i PATH="$scratch/bin" bash "$scratch/block" >/dev/null 2>&1 ||
+    fail "$name: the block failed in a root shell: $(cat "$scratch/block")"
+  ran=$(grep -v '^dpkg --print' "$scratch/state/ran")
+  want=$(printf '%s\n' "${expected[@]}")
+  [ "$ran" = "$want" ] || fail "$name: the block ran
+$ran
+and not
+$want"
+  echo 1000 >"$scratch/state/uid"
+  run scripts/deps.sh test windows locales arm
+  status=$?
+  [ "$status" -eq 0 ] && [ ! -s "$scratch/err" ] ||
+    fail "$name: after the block, deps.sh still stops (status $status): $(cat "$scratch/err")"
+  [ "$failures" -eq 0 ] && echo "ok: $name: the first stop names $named, the block installs it"
+done
+
+# --print: the same commands on one line, joined by &&; nothing when nothing is missing.
+machine
+run scripts/deps.sh --print windows locales
+line=$(cat "$scratch/out")
+run scripts/deps.sh windows locales
+[ "$line" = "$(block | sed 's/ \\$//' | tr -s ' \n' ' ' | sed 's/ $//')" ] ||
+  fail "--print gives \"$line\", which is not the block: $(block)"
+as_root
+run scripts/deps.sh windows locales
+run scripts/deps.sh --print windows locales
+[ ! -s "$scratch/out" ] || fail "--print with nothing missing printed $(cat "$scratch/out")"
+
+# With sudo and as root the commands run at once, through sudo only where it is needed.
+for who in sudo root; do
+  machine
+  if [ $who = sudo ]; then with_sudo; else as_root; fi
+  run scripts/deps.sh test windows locales arm ||
+    fail "$who: deps.sh failed: $(cat "$scratch/err")"
+  sudos=$(grep -c '^sudo$' "$scratch/state/ran")
+  commands=$(grep -cE '^(apt-get|dpkg --add-architecture|localedef) ' "$scratch/state/ran")
+  want=0
+  [ $who = sudo ] && want=$commands
+  [ "$sudos" -eq "$want" ] || fail "$who: $sudos of $commands commands through sudo, not $want"
+  grep -q '^localedef ' "$scratch/state/ran" || fail "$who: no locale made"
+  run scripts/deps.sh test windows locales arm
+  grep -q . "$scratch/out" && fail "$who: a second run did something: $(cat "$scratch/out")"
+done
+[ "$failures" -eq 0 ] && echo "ok: with sudo and as root everything is installed at once"
+
+# A sudo that refuses this user (not in sudoers) ends in the same stop as no sudo at all.
+machine
+stand_in sudo "echo 'newcomer is not in the sudoers file.' >&2; exit 1"
+run scripts/deps.sh test windows locales arm
+status=$?
+[ "$status" -eq 1 ] && grep -q '^  windows: ' "$scratch/err" && [ -n "$(block)" ] ||
+  fail "a refusing sudo: status $status, and no block to paste: $(cat "$scratch/err")"
+
+# A set that does not exist is refused.
+run scripts/deps.sh tset
+[ $? -eq 2 ] || fail "an unknown set was not refused"
+
+[ "$failures" -eq 0 ]
