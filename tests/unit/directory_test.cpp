@@ -9,8 +9,8 @@
 
 #include "child_process.h"
 #include "platform/files/directory.h"
-#include "pseudo_terminal.h"
 #include "platform/runtime/runtime.h"
+#include "pseudo_terminal.h"
 #include "temp_folder.h"
 #include "typed_name.h"
 

@@ -64,7 +64,9 @@ TEST_F(numbered_listing, of_hello_is_seven_numbered_lines) {
 TEST_F(numbered_listing, puts_the_pause_block_after_21_and_42_statements) {
   std::string source;
   for (int i = 1; i <= 43; ++i) {
-    source += "s" + std::to_string(i) + "\r\n";
+    source += 's';  // piece by piece: GCC 12 -O3 warns of a false overlap in "s" + string&&
+    source += std::to_string(i);
+    source += "\r\n";
   }
   std::string expected = "10 VIEW PRINT 1 TO 24\r\n20 CLS\r\n";
   int number = 30;
@@ -206,7 +208,9 @@ TEST_P(continued_line, is_one_line_of_the_page) {
   temp_folder folder;
   std::string source;
   for (int i = 1; i <= 20; ++i) {
-    source += "s" + std::to_string(i) + "\r\n";
+    source += 's';  // piece by piece: GCC 12 -O3 warns of a false overlap in "s" + string&&
+    source += std::to_string(i);
+    source += "\r\n";
   }
   source += std::string(60, '"') + "\r\n" + "after\r\n";
   folder.write("source.txt", source);

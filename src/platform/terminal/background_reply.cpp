@@ -157,8 +157,11 @@ double relative_luminance(double red, double green, double blue) {
 
 background_kind background_from_colorfgbg(std::string_view value) {
   const size_t semicolon = value.rfind(';');
-  const std::string_view last =
-      semicolon == std::string_view::npos ? value : value.substr(semicolon + 1);
+  // remove_prefix, not substr: substr's range check would bring in the C++ library.
+  std::string_view last = value;
+  if (semicolon != std::string_view::npos) {
+    last.remove_prefix(semicolon + 1);
+  }
   if (last.empty() || last.size() > 2 ||
       !std::all_of(last.begin(), last.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return background_kind::unknown;

@@ -304,13 +304,16 @@ int os_create_replacement(const name_text& name, int& handle) {
     return error_path_not_found;
   }
   before_file_wait();
-  handle = mkostemp(temporary_path.data(), O_CLOEXEC);
+  // mkstemp and then FD_CLOEXEC: mkostemp is not in POSIX.1-2008. Nothing here runs a
+  // program, so the instant between the two cannot leak the descriptor.
+  handle = mkstemp(temporary_path.data());
   if (handle < 0) {
     return error_number(errno, os_operation::create, replaced_path.data());
   }
+  static_cast<void>(fcntl(handle, F_SETFD, FD_CLOEXEC));
   temporary_exists = 1;
   runtime_on_abandon(discard_temporary);
-  // mkostemp makes the file 0600: it gets the mode of the file it replaces, and, where
+  // mkstemp makes the file 0600: it gets the mode of the file it replaces, and, where
   // this process may give it, that file's owner and group too.
   static_cast<void>(fchmod(handle, exists ? (info.st_mode & 07777) : new_file_mode()));
   if (exists && (info.st_uid != geteuid() || info.st_gid != getegid())) {
