@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                     full_row_case{
                         "unnumbered_as_described", std::string(80, 'b') + "\r\n", {}, {"bb\""}},
                     full_row_case{"quotes_printed_through_chr",
-                                  "\"" + std::string(78, 'q') + "\"\r\n",
+                                  std::string(1, '"').append(78, 'q').append("\"\r\n"),
                                   gwbasic_with(true, 0),
                                   {"4);"}},
                     full_row_case{"a_quote_that_ends_the_string_early",
