@@ -21,41 +21,9 @@ started=$(date +%s)
 
 trap '"$here/scripts/wine-run.sh" "$prefix" --stop' EXIT
 
-passed=0
-failed=0
-skipped=0
-failures=()
-
-fail() {
-  failed=$((failed + 1))
-  failures+=("$1")
-}
-
-# Runs ctest in a build folder with the given arguments and adds up its counts.
-run_ctest() {
-  local folder=$1
-  shift
-  local log="$folder/ctest.log"
-  (cd "$folder" && ctest --output-on-failure --no-tests=error -j "$jobs" --timeout 300 "$@") |
-    tee "$log"
-  local status=${PIPESTATUS[0]}
-  # ctest: "100% tests passed, 0 tests failed out of 391"
-  local total fails skips line
-  total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
-  fails=$(sed -n 's/.*passed, \([0-9]*\) tests* failed out of.*/\1/p' "$log" | tail -n 1)
-  if [ -z "$total" ]; then
-    fail "$(basename "$folder"): ctest ran no test (exit status $status)"
-    return
-  fi
-  skips=$(grep -c '(Skipped)$' "$log" || true)
-  passed=$((passed + total - fails - skips))
-  failed=$((failed + fails))
-  skipped=$((skipped + skips))
-  # ctest lists what failed and what did not run as "\t 12 - name (Failed)".
-  while IFS= read -r line; do
-    failures+=("$(basename "$folder"): $line")
-  done < <(sed -n 's/^\t *[0-9]* - //p' "$log" | grep -v ' (Skipped)$' || true)
-}
+# The counts, fail and run_ctest.
+# shellcheck source=scripts/ctest-counts.sh
+source "$here/scripts/ctest-counts.sh"
 
 echo "== windows: cross build (MinGW-w64)"
 cross_built=false
