@@ -20,11 +20,9 @@ needed_sets=(test windows locales arm)
 "$here/scripts/deps.sh" "${needed_sets[@]}" || exit 1
 jobs=$(nproc)
 
-all_passed=0
-all_failed=0
-all_skipped=0
-failures=() # one line each: what failed
-skips=()    # one line each: what was skipped, and why
+# The counts, fail and run_ctest.
+# shellcheck source=scripts/ctest-counts.sh
+source "$here/scripts/ctest-counts.sh"
 
 # Skipped tests of the last ctest run in $1 with the first line of the reason each gave:
 # "name: reason". The reason is the line after gtest's "file:line: Skipped".
@@ -49,33 +47,12 @@ run_suite() {
   if ! cmake -S "$here" -B "$build" -G Ninja -DBASIFY_WERROR=ON -DBASIFY_TESTS=ON \
       -DBASIFY_E2E=ON -DBASIFY_FUZZ=OFF "$@" >/dev/null ||
     ! cmake --build "$build" -j "$jobs"; then
-    all_failed=$((all_failed + 1))
-    failures+=("$folder: the build failed, so none of its tests ran")
+    fail "$folder: the build failed, so none of its tests ran"
     return
   fi
   echo "== $folder: tests"
-  local log="$build/ctest.log"
-  (cd "$build" && ctest --no-tests=error --output-on-failure -j "$jobs" --timeout 300) |
-    tee "$log"
-  local status=${PIPESTATUS[0]}
-  # ctest: "100% tests passed, 0 tests failed out of 391"
-  local total failed skipped
-  total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
-  failed=$(sed -n 's/.*passed, \([0-9]*\) tests* failed out of.*/\1/p' "$log" | tail -n 1)
-  if [ -z "$total" ]; then
-    all_failed=$((all_failed + 1))
-    failures+=("$folder: ctest ran no test (exit status $status)")
-    return
-  fi
-  skipped=$(grep -c '(Skipped)$' "$log" || true)
-  all_passed=$((all_passed + total - failed - skipped))
-  all_failed=$((all_failed + failed))
-  all_skipped=$((all_skipped + skipped))
+  run_ctest "$build" || return
   local line
-  # ctest lists what failed and what did not run as "\t 12 - name (Failed)".
-  while IFS= read -r line; do
-    failures+=("$folder: $line")
-  done < <(sed -n 's/^\t *[0-9]* - //p' "$log" | grep -v ' (Skipped)$' || true)
   while IFS= read -r line; do
     skips+=("$folder: $line")
   done < <(skip_reasons "$build")
@@ -92,13 +69,12 @@ run_check() {
   "$@" 2>&1 | tee "$output"
   local status=${PIPESTATUS[0]}
   if [ "$status" -eq 0 ]; then
-    all_passed=$((all_passed + 1))
+    passed=$((passed + 1))
   elif [ "$status" -eq 77 ]; then
-    all_skipped=$((all_skipped + 1))
+    skipped=$((skipped + 1))
     skips+=("$name: $(tail -n 1 "$output")")
   else
-    all_failed=$((all_failed + 1))
-    failures+=("$name (exit status $status; see above)")
+    fail "$name (exit status $status; see above)"
   fi
 }
 
@@ -128,70 +104,55 @@ run_check strict-posix "$here/scripts/strict-posix.sh" "$here/build-strict-posix
 echo "== benchmarks"
 for bench in console_bench files_bench pattern_bench startup_bench; do
   if ! "$here/build/bench/$bench"; then
-    all_failed=$((all_failed + 1))
-    failures+=("benchmark $bench did not run to its end")
+    fail "benchmark $bench did not run to its end"
   fi
 done
 
-# The Windows build under Wine: its unit and end-to-end tests, the zip package, its
-# static checks and its benchmark. Its closing line gives its counts; its failures and
-# skips are read from its two ctest runs, as above.
-mkdir -p "$here/build-windows"
-windows_log="$here/build-windows/test-windows.log"
-"$here/scripts/test-windows.sh" 2>&1 | tee "$windows_log"
-windows_status=${PIPESTATUS[0]}
-windows_counts=$(sed -n 's/^windows tests: \([0-9]*\) passed, \([0-9]*\) failed, \([0-9]*\) skipped$/\1 \2 \3/p' \
-  "$windows_log" | tail -n 1)
-if [ -z "$windows_counts" ]; then
-  all_failed=$((all_failed + 1))
-  failures+=("windows: scripts/test-windows.sh gave no counts (exit status $windows_status)")
-else
-  read -r windows_passed windows_failed windows_skipped <<<"$windows_counts"
-  all_passed=$((all_passed + windows_passed))
-  all_failed=$((all_failed + windows_failed))
-  all_skipped=$((all_skipped + windows_skipped))
+# Runs scripts/test-$1.sh, its output kept in $2/test-$1.log, and adds up what it
+# reports: the counts of its closing line "$1 tests: N passed, N failed, N skipped", its
+# lines "$1 failed: ..." and "$1 skipped: ...", and the reasons of the tests skipped in
+# its ctest runs, read from the build folders named after $2.
+run_part() {
+  local part=$1 log_folder=$2
+  shift 2
+  mkdir -p "$here/$log_folder"
+  local log="$here/$log_folder/test-$part.log"
+  "$here/scripts/test-$part.sh" 2>&1 | tee "$log"
+  local status=${PIPESTATUS[0]}
+  local counts
+  counts=$(sed -n "s/^$part tests: \([0-9]*\) passed, \([0-9]*\) failed, \([0-9]*\) skipped\$/\1 \2 \3/p" \
+    "$log" | tail -n 1)
+  if [ -z "$counts" ]; then
+    fail "$part: scripts/test-$part.sh gave no counts (exit status $status)"
+    return
+  fi
+  local part_passed part_failed part_skipped line folder
+  read -r part_passed part_failed part_skipped <<<"$counts"
+  passed=$((passed + part_passed))
+  failed=$((failed + part_failed))
+  skipped=$((skipped + part_skipped))
   while IFS= read -r line; do
-    failures+=("windows: $line")
-  done < <(sed -n 's/^windows failed: //p' "$windows_log")
-  for folder in build-windows build-windows-e2e; do
+    failures+=("$part: $line")
+  done < <(sed -n "s/^$part failed: //p" "$log")
+  while IFS= read -r line; do
+    skips+=("$part: $line")
+  done < <(sed -n "s/^$part skipped: //p" "$log")
+  for folder in "$@"; do
     if [ -f "$here/$folder/Testing/Temporary/LastTest.log" ]; then
       while IFS= read -r line; do
         skips+=("$folder: $line")
       done < <(skip_reasons "$here/$folder")
     fi
   done
-fi
+}
+
+# The Windows build under Wine: its unit and end-to-end tests, the zip package, its
+# static checks and its benchmark.
+run_part windows build-windows build-windows build-windows-e2e
 
 # arm64 and armhf, cross-built and run under qemu-user: their unit and end-to-end tests,
-# their packages and benchmarks. Counts, failures and skips are read as for Windows.
-mkdir -p "$here/build-arm64"
-arm_log="$here/build-arm64/test-arm.log"
-"$here/scripts/test-arm.sh" 2>&1 | tee "$arm_log"
-arm_status=${PIPESTATUS[0]}
-arm_counts=$(sed -n 's/^arm tests: \([0-9]*\) passed, \([0-9]*\) failed, \([0-9]*\) skipped$/\1 \2 \3/p' \
-  "$arm_log" | tail -n 1)
-if [ -z "$arm_counts" ]; then
-  all_failed=$((all_failed + 1))
-  failures+=("arm: scripts/test-arm.sh gave no counts (exit status $arm_status)")
-else
-  read -r arm_passed arm_failed arm_skipped <<<"$arm_counts"
-  all_passed=$((all_passed + arm_passed))
-  all_failed=$((all_failed + arm_failed))
-  all_skipped=$((all_skipped + arm_skipped))
-  while IFS= read -r line; do
-    failures+=("arm: $line")
-  done < <(sed -n 's/^arm failed: //p' "$arm_log")
-  while IFS= read -r line; do
-    skips+=("arm: $line")
-  done < <(sed -n 's/^arm skipped: //p' "$arm_log")
-  for folder in build-arm64 build-arm64-e2e build-armhf build-armhf-e2e; do
-    if [ -f "$here/$folder/Testing/Temporary/LastTest.log" ]; then
-      while IFS= read -r line; do
-        skips+=("$folder: $line")
-      done < <(skip_reasons "$here/$folder")
-    fi
-  done
-fi
+# their packages and benchmarks.
+run_part arm build-arm64 build-arm64 build-arm64-e2e build-armhf build-armhf-e2e
 
 echo "== summary"
 for line in "${failures[@]}"; do
@@ -200,5 +161,5 @@ done
 for line in "${skips[@]}"; do
   echo "skipped: $line"
 done
-echo "tests: $all_passed passed, $all_failed failed, $all_skipped skipped"
-[ "$all_failed" -eq 0 ]
+echo "tests: $passed passed, $failed failed, $skipped skipped"
+[ "$failed" -eq 0 ]
