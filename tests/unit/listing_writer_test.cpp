@@ -12,6 +12,7 @@
 #include "converter/line_tables.h"
 #include "converter/listing_writer.h"
 #include "converter/source_reader.h"
+#include "listing_lines.h"
 #include "platform/files/text_file.h"
 #include "temp_folder.h"
 #include "typed_name.h"
@@ -29,28 +30,6 @@ std::string convert(const temp_folder& folder, const std::string& source) {
   read_source_file(name_of(folder.file("source.txt")));
   write_listing(name_of(folder.file("listing.bas")));
   return folder.read("listing.bas");
-}
-
-std::vector<std::string> split_lines(const std::string& listing) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end = listing.find("\r\n"); end != std::string::npos;
-       end = listing.find("\r\n", start)) {
-    lines.push_back(listing.substr(start, end - start));
-    start = end + 2;
-  }
-  EXPECT_EQ(start, listing.size()) << "bytes after the last CR LF";
-  return lines;
-}
-
-std::string lines_called_s(int count) {
-  std::string text;
-  for (int i = 1; i <= count; ++i) {
-    text += 's';  // piece by piece: GCC 12 -O3 warns of a false overlap in "s" + string&&
-    text += std::to_string(i);
-    text += "\r\n";
-  }
-  return text;
 }
 
 TEST(listing, of_an_empty_source_is_header_and_trailer) {

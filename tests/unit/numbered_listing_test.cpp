@@ -10,6 +10,7 @@
 #include "converter/line_tables.h"
 #include "converter/listing_writer.h"
 #include "converter/source_reader.h"
+#include "listing_lines.h"
 #include "temp_folder.h"
 #include "typed_name.h"
 
@@ -37,18 +38,6 @@ class numbered_listing : public testing::Test {
   temp_folder folder;
 };
 
-std::vector<std::string> split_lines(const std::string& listing) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end = listing.find("\r\n"); end != std::string::npos;
-       end = listing.find("\r\n", start)) {
-    lines.push_back(listing.substr(start, end - start));
-    start = end + 2;
-  }
-  EXPECT_EQ(start, listing.size()) << "bytes after the last CR LF";
-  return lines;
-}
-
 TEST_F(numbered_listing, of_an_empty_source_is_header_and_trailer) {
   EXPECT_EQ(convert(""),
             "10 VIEW PRINT 1 TO 24\r\n20 CLS\r\n30 PRINT\r\n"
@@ -62,12 +51,6 @@ TEST_F(numbered_listing, of_hello_is_seven_numbered_lines) {
 }
 
 TEST_F(numbered_listing, puts_the_pause_block_after_21_and_42_statements) {
-  std::string source;
-  for (int i = 1; i <= 43; ++i) {
-    source += 's';  // piece by piece: GCC 12 -O3 warns of a false overlap in "s" + string&&
-    source += std::to_string(i);
-    source += "\r\n";
-  }
   std::string expected = "10 VIEW PRINT 1 TO 24\r\n20 CLS\r\n";
   int number = 30;
   auto line = [&](const std::string& text) {
@@ -87,7 +70,7 @@ TEST_F(numbered_listing, puts_the_pause_block_after_21_and_42_statements) {
   line("PRINT \"press any key to end...\"");
   line("Z$ = INPUT$(1)");
   line("END");
-  const std::string listing = convert(source);
+  const std::string listing = convert(lines_called_s(43));
   EXPECT_EQ(listing, expected);
   // The same, by hand: statement 21 is line 230, its prompt 250, statement 22 line 280.
   EXPECT_NE(listing.find("\r\n230 PRINT \"s21\"\r\n240 PRINT\r\n250 PRINT \"press any key "
@@ -206,12 +189,7 @@ TEST_P(continued_line, is_one_line_of_the_page) {
   options.dialect = GetParam();
   options.print_quotes = true;
   temp_folder folder;
-  std::string source;
-  for (int i = 1; i <= 20; ++i) {
-    source += 's';  // piece by piece: GCC 12 -O3 warns of a false overlap in "s" + string&&
-    source += std::to_string(i);
-    source += "\r\n";
-  }
+  std::string source = lines_called_s(20);
   source += std::string(60, '"') + "\r\n" + "after\r\n";
   folder.write("source.txt", source);
   read_source_file(name_of(folder.file("source.txt")));
