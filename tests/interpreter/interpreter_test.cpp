@@ -268,34 +268,37 @@ std::vector<std::string> joined(std::vector<std::vector<std::string>> pieces) {
   return all;
 }
 
+// Runs the listing with a check of the screen at each pause: `screens` holds the top
+// rows of each, the rows below them empty. The check prints "screens: N shown".
+interpreter_run run_with_screens(const temp_folder& folder, const std::string& listing,
+                                 const std::vector<std::vector<std::string>>& screens) {
+  std::string expected;
+  for (const std::vector<std::string>& screen : screens) {
+    for (const std::string& row : screen_rows(screen)) {
+      expected += row + "\n";
+    }
+  }
+  folder.write("screens.txt", expected);
+  return run_screen_script(listing, folder.file("screens.txt"));
+}
+
 TEST(interpreter_screen, shows_each_whole_page_of_a_50_line_text_at_its_pause) {
   if (interpreter_program().empty()) {
     GTEST_SKIP() << "no pcbasic here: scripts/deps.sh test installs python3-pcbasic";
   }
   temp_folder folder;
-  std::string source;
-  for (const std::string& line : lines_from(1, 50)) {
-    source += line + "\r\n";
-  }
-  const std::string listing = gwbasic_listing(folder, source, {});
+  const std::string listing = gwbasic_listing(folder, crlf_text(lines_from(1, 50)), {});
   ASSERT_FALSE(testing::Test::HasFailure());
   const std::string more = "press any key to continue...";
   const std::string end = "press any key to end...";
   // Rows 1 to 21 the page, 22 empty, 23 the prompt; on the last page the end of the page
   // before it stays above.
   const std::vector<std::vector<std::string>> screens = {
-      screen_rows(joined({lines_from(1, 21), {"", more}})),
-      screen_rows(joined({lines_from(22, 42), {"", more}})),
-      screen_rows(joined({lines_from(33, 42), {"", more, ""}, lines_from(43, 50), {"", end}})),
+      joined({lines_from(1, 21), {"", more}}),
+      joined({lines_from(22, 42), {"", more}}),
+      joined({lines_from(33, 42), {"", more, ""}, lines_from(43, 50), {"", end}}),
   };
-  std::string expected;
-  for (const std::vector<std::string>& screen : screens) {
-    for (const std::string& row : screen) {
-      expected += row + "\n";
-    }
-  }
-  folder.write("screens.txt", expected);
-  const interpreter_run run = run_screen_script(listing, folder.file("screens.txt"));
+  const interpreter_run run = run_with_screens(folder, listing, screens);
   EXPECT_EQ(run.output, "screens: 3 shown\n") << run.errors;
 }
 
@@ -306,15 +309,13 @@ TEST(interpreter_screen, shows_each_whole_page_of_80_column_lines_at_its_pause) 
     GTEST_SKIP() << "no pcbasic here: scripts/deps.sh test installs python3-pcbasic";
   }
   std::vector<std::string> lines;
-  std::string source;
   for (int i = 1; i <= 22; ++i) {
     std::string line = "line " + std::to_string(i) + " ";
     line.resize(80, static_cast<char>('a' + i));
     lines.push_back(line);
-    source += line + "\r\n";
   }
   temp_folder folder;
-  const std::string listing = gwbasic_listing(folder, source, {});
+  const std::string listing = gwbasic_listing(folder, crlf_text(lines), {});
   ASSERT_FALSE(testing::Test::HasFailure());
   const std::string more = "press any key to continue...";
   const std::string end = "press any key to end...";
@@ -323,17 +324,10 @@ TEST(interpreter_screen, shows_each_whole_page_of_80_column_lines_at_its_pause) 
                                     lines.begin() + static_cast<long>(last));
   };
   const std::vector<std::vector<std::string>> screens = {
-      screen_rows(joined({page(1, 21), {"", more}})),
-      screen_rows(joined({page(5, 21), {"", more, ""}, page(22, 22), {"", end}})),
+      joined({page(1, 21), {"", more}}),
+      joined({page(5, 21), {"", more, ""}, page(22, 22), {"", end}}),
   };
-  std::string expected;
-  for (const std::vector<std::string>& screen : screens) {
-    for (const std::string& row : screen) {
-      expected += row + "\n";
-    }
-  }
-  folder.write("screens.txt", expected);
-  const interpreter_run run = run_screen_script(listing, folder.file("screens.txt"));
+  const interpreter_run run = run_with_screens(folder, listing, screens);
   EXPECT_EQ(run.output, "screens: 2 shown\n") << run.errors;
 }
 
