@@ -148,6 +148,8 @@ class background : public basify_test, public testing::WithParamInterface<backgr
     }
     return testing::AssertionSuccess();
   }
+  // Waits until the whole screen shows the light colours.
+  bool turns_light();
   // How many times the whole screen was erased (taken over): 1 for a first screen that
   // went out in its colours, 2 after a repaint on another background.
   size_t screens_erased() {
@@ -195,6 +197,11 @@ testing::AssertionResult in_colours(const terminal_screen& s, colours wanted) {
     }
   }
   return testing::AssertionSuccess();
+}
+
+bool background::turns_light() {
+  return session().wait_until(
+      [](const terminal_screen& s) { return static_cast<bool>(in_colours(s, colours::light)); });
 }
 
 // The first screen waits for the answers (DA1 last), so it goes out once, in the colours
@@ -303,9 +310,7 @@ TEST_F(background, a_key_before_the_answers_paints_at_once_and_is_kept) {
   EXPECT_TRUE(shows(36, 9, "n"));
   session().send(white_then_attributes + "otes.txt");
   ASSERT_TRUE(session().wait_for_cursor(45, 9)) << dump();
-  ASSERT_TRUE(session().wait_until([](const terminal_screen& s) {
-    return static_cast<bool>(in_colours(s, colours::light));
-  })) << dump();
+  ASSERT_TRUE(turns_light()) << dump();
   EXPECT_TRUE(shows(36, 9, "notes.txt "));
   session().send("\r");
   ASSERT_TRUE(answer_listing("notes.bas"));
@@ -349,9 +354,7 @@ TEST_F(background, late_after_a_typed_name) {
   ASSERT_TRUE(session().wait_for_cursor(45, 9)) << dump();
   EXPECT_TRUE(in_colours(screen(), colours::pc));
   session().send(std::string(white_answer));
-  ASSERT_TRUE(session().wait_until([](const terminal_screen& s) {
-    return static_cast<bool>(in_colours(s, colours::light));
-  })) << dump();
+  ASSERT_TRUE(turns_light()) << dump();
   EXPECT_TRUE(cursor_at({45, 9}));
   EXPECT_TRUE(shows(36, 9, "notes.txt "));
   session().send("\r");

@@ -126,13 +126,19 @@ const answer_case answer_cases[] = {
     {"a_malformed_colour_names_no_colour", {"\x1b]11;rgb:ffff/ffff\ax"}, {no_colour, 'x'}},
 };
 
+// What the decoder hands out for the last of these bytes, fed one by one.
+decoded_input last_decoded(key_decoder& decoder, std::string_view bytes) {
+  decoded_input last;
+  for (const char c : bytes) {
+    last = key_decoder_feed(decoder, static_cast<uint8_t>(c));
+  }
+  return last;
+}
+
 // DA1's numbers come out as the terminal sent them, the first 16 of a longer list.
 TEST(attributes_answer, keeps_its_numbers) {
   key_decoder decoder;
-  decoded_input last;
-  for (const char c : std::string_view("\x1b[?64;1;2;6;9;15;18;21;22c")) {
-    last = key_decoder_feed(decoder, static_cast<uint8_t>(c));
-  }
+  decoded_input last = last_decoded(decoder, "\x1b[?64;1;2;6;9;15;18;21;22c");
   ASSERT_EQ(last.kind, decoded_kind::answer);
   ASSERT_EQ(last.answer.kind, answer_kind::attributes);
   const std::vector<int> numbers(last.answer.attributes.begin(),
@@ -143,9 +149,7 @@ TEST(attributes_answer, keeps_its_numbers) {
   for (int i = 1; i <= 20; ++i) {
     many += std::to_string(i) + (i < 20 ? ";" : "c");
   }
-  for (const char c : many) {
-    last = key_decoder_feed(decoder, static_cast<uint8_t>(c));
-  }
+  last = last_decoded(decoder, many);
   ASSERT_EQ(last.kind, decoded_kind::answer);
   EXPECT_EQ(last.answer.attribute_count, attributes_capacity);
   EXPECT_EQ(last.answer.attributes[15], 16);
@@ -154,10 +158,7 @@ TEST(attributes_answer, keeps_its_numbers) {
 // The background answer carries the colour itself, not only its lightness.
 TEST(background_answer_colour, is_handed_out) {
   key_decoder decoder;
-  decoded_input last;
-  for (const char c : std::string_view("\x1b]11;rgb:ffff/8000/0000\a")) {
-    last = key_decoder_feed(decoder, static_cast<uint8_t>(c));
-  }
+  const decoded_input last = last_decoded(decoder, "\x1b]11;rgb:ffff/8000/0000\a");
   ASSERT_EQ(last.kind, decoded_kind::answer);
   ASSERT_EQ(last.answer.kind, answer_kind::background);
   EXPECT_TRUE(last.answer.background.known);
