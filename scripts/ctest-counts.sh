@@ -1,5 +1,6 @@
 # Sourced by scripts/test.sh, scripts/test-windows.sh and scripts/test-arm.sh: the counts
-# of a test run and the ctest runs that add to them. The sourcing script sets $jobs.
+# of a test run, and the ctest runs and whole checks that add to them. The sourcing
+# script sets $jobs.
 # shellcheck shell=bash
 
 passed=0
@@ -40,4 +41,18 @@ run_ctest() {
   while IFS= read -r line; do
     failures+=("$(basename "$folder"): $line")
   done < <(sed -n 's/^\t *[0-9]* - //p' "$log" | grep -v ' (Skipped)$' || true)
+}
+
+# Counts a check that is one test: its name, its exit status and the file that holds its
+# output. Status 77 means skipped, and the output's last line says why.
+count_check() {
+  local name=$1 status=$2 output=$3
+  if [ "$status" -eq 0 ]; then
+    passed=$((passed + 1))
+  elif [ "$status" -eq 77 ]; then
+    skipped=$((skipped + 1))
+    skips+=("$name: $(tail -n 1 "$output")")
+  else
+    fail "$name (exit status $status; see above)"
+  fi
 }

@@ -21,7 +21,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 started=$(date +%s)
 
-# The counts, fail and run_ctest.
+# The counts, fail, run_ctest and count_check.
 # shellcheck source=scripts/ctest-counts.sh
 source "$here/scripts/ctest-counts.sh"
 
@@ -61,15 +61,7 @@ test_architecture() {
   local package_log="$here/build-$arch/package-check.log"
   "$here/scripts/package-check.sh" "$here/build-$arch-package" "$toolchain" 2>&1 |
     tee "$package_log"
-  local status=${PIPESTATUS[0]}
-  if [ "$status" -eq 0 ]; then
-    passed=$((passed + 1))
-  elif [ "$status" -eq 77 ]; then
-    skipped=$((skipped + 1))
-    skips+=("the $arch package check: $(tail -n 1 "$package_log")")
-  else
-    fail "the $arch package check (exit status $status; see above)"
-  fi
+  count_check "the $arch package check" "${PIPESTATUS[0]}" "$package_log"
 
   echo "== $arch: benchmarks under qemu-user"
   if [ ! -x "$native/bench/startup_bench" ] ||

@@ -20,7 +20,7 @@ needed_sets=(test windows locales arm)
 "$here/scripts/deps.sh" "${needed_sets[@]}" || exit 1
 jobs=$(nproc)
 
-# The counts, fail and run_ctest.
+# The counts, fail, run_ctest and count_check.
 # shellcheck source=scripts/ctest-counts.sh
 source "$here/scripts/ctest-counts.sh"
 
@@ -67,15 +67,7 @@ run_check() {
   local output="$here/build/$name.log"
   mkdir -p "$here/build"
   "$@" 2>&1 | tee "$output"
-  local status=${PIPESTATUS[0]}
-  if [ "$status" -eq 0 ]; then
-    passed=$((passed + 1))
-  elif [ "$status" -eq 77 ]; then
-    skipped=$((skipped + 1))
-    skips+=("$name: $(tail -n 1 "$output")")
-  else
-    fail "$name (exit status $status; see above)"
-  fi
+  count_check "$name" "${PIPESTATUS[0]}" "$output"
 }
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBASIFY_SANITIZE=OFF -DBASIFY_BENCH=ON
