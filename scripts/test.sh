@@ -94,7 +94,7 @@ run_check strict-posix "$here/scripts/strict-posix.sh" "$here/build-strict-posix
 
 # The benchmarks print figures and judge nothing, but one that cannot run is a fault.
 echo "== benchmarks"
-for bench in console_bench files_bench pattern_bench startup_bench; do
+for bench in console_bench files_bench pattern_bench startup_bench command_line_bench; do
   if ! "$here/build/bench/$bench"; then
     fail "benchmark $bench did not run to its end"
   fi
