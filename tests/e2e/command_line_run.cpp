@@ -24,11 +24,7 @@ command_line_result run_command_line(const fs::path& folder,
   const std::string in_path = standard_input.empty() ? "/dev/null" : standard_input.string();
   std::vector<std::string> words = command.empty() ? basify_command() : command;
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
+  std::vector<char*> argv = pointers_to(words);
   const std::string where = folder.string();
   const pid_t pid = fork_child([&] {
     child_default_signals();

@@ -39,16 +39,8 @@ pid_t start_headless(std::vector<std::string> arguments, const temp_folder& home
   // Unbuffered, so that what it printed is in the file while it waits for a key.
   std::vector<std::string> environment = {"HOME=" + home.path().string(), "PATH=/usr/bin:/bin",
                                           "LC_ALL=C.UTF-8", "PYTHONUNBUFFERED=1"};
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) {
-    argv.push_back(argument.data());
-  }
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (std::string& entry : environment) {
-    envp.push_back(entry.data());
-  }
-  envp.push_back(nullptr);
+  std::vector<char*> argv = pointers_to(arguments);
+  std::vector<char*> envp = pointers_to(environment);
   std::array<int, 2> empty_pipe{};
   if (pipe(empty_pipe.data()) != 0) {
     return -1;

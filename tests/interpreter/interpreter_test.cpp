@@ -34,11 +34,7 @@ std::string gwbasic_listing(const temp_folder& folder, const std::string& source
   command.insert(command.end(), arguments.begin(), arguments.end());
   command.push_back(folder.file("source.txt"));
   command.push_back(folder.file("LISTING.BAS"));
-  std::vector<char*> argv;
-  for (std::string& argument : command) {
-    argv.push_back(argument.data());
-  }
-  argv.push_back(nullptr);
+  std::vector<char*> argv = pointers_to(command);
   const pid_t pid = fork_child([&] {
     execv(argv[0], argv.data());
     child_fail(argv[0]);

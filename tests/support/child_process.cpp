@@ -22,6 +22,15 @@ pid_t fork_child(const std::function<void()>& in_child) {
   return pid;
 }
 
+std::vector<char*> pointers_to(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (std::string& s : strings) {
+    out.push_back(s.data());
+  }
+  out.push_back(nullptr);
+  return out;
+}
+
 exit_result exit_result_of(int wait_status) {
   exit_result result;
   if (WIFEXITED(wait_status)) {

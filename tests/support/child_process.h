@@ -7,12 +7,17 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Forks; the child runs `in_child` and ends with status 0 if it returns. What this
 // process has buffered is written first, so that it does not come out twice. Returns the
 // child's pid, or -1 when there is no child. Between fork and exec, `in_child` keeps to
 // the calls of forked_child.h.
 pid_t fork_child(const std::function<void()>& in_child);
+
+// The strings' bytes as execv and execve take them, ended by a null pointer; valid while
+// `strings` is left as it is.
+std::vector<char*> pointers_to(std::vector<std::string>& strings);
 
 // How a child ended, from its wait status.
 struct exit_result {
