@@ -236,6 +236,15 @@ std::string basify_test::dump() const {
   return session_ ? session_->screen().dump() : "";
 }
 
+int report_row(const terminal_screen& screen) {
+  for (int row = 1; row <= screen.rows(); ++row) {
+    if (screen.text(1, row, 14) == "Runtime error ") {
+      return row;
+    }
+  }
+  return 0;
+}
+
 // "Runtime error NNN at SSSS:OOOO." with the place in upper-case hex digits.
 testing::AssertionResult is_error_report(std::string_view row, int number) {
   char digits[4];

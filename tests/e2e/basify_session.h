@@ -97,3 +97,6 @@ class basify_test : public ::testing::Test {
 // The runtime error report's line as the screen shows it: number, then a place that is
 // four upper-case hex digits, a colon and four more, never 0000:0000.
 testing::AssertionResult is_error_report(std::string_view row, int number);
+
+// The row that holds the run-time error report, 0 when none does.
+int report_row(const terminal_screen& screen);

@@ -35,16 +35,6 @@ bool frame_corners_shown(const terminal_screen& s) {
          s.glyph(1, 24) == frame_bottom_left && s.glyph(80, 24) == frame_bottom_right;
 }
 
-// The row that holds the run-time error report, 0 when none does.
-int report_row(const terminal_screen& s) {
-  for (int row = 1; row <= s.rows(); ++row) {
-    if (s.text(1, row, 14) == "Runtime error ") {
-      return row;
-    }
-  }
-  return 0;
-}
-
 constexpr int report_length = 31;  // "Runtime error NNN at SSSS:OOOO."
 
 }  // namespace

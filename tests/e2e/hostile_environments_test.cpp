@@ -68,16 +68,6 @@ void block_signals(std::initializer_list<int> numbers) {
 
 class hostile : public basify_test {
  public:
-  // The row of the run-time error report, 0 when none shows.
-  int report_row() const {
-    for (int row = 1; row <= screen().rows(); ++row) {
-      if (screen().text(1, row, 14) == "Runtime error ") {
-        return row;
-      }
-    }
-    return 0;
-  }
-
   // Repaints the whole screen at each resize, reading none of it, until the terminal's
   // queue takes no more. What the reading end shows stops growing first (its own buffer
   // is full); the queue behind it takes some more paints, which the extra resizes more
@@ -387,8 +377,9 @@ TEST_P(hostile_environment, ends_with_its_status_and_the_terminal_put_back) {
   EXPECT_NE(modes.c_lflag & ICANON, 0U);
   EXPECT_NE(modes.c_iflag & ICRNL, 0U);
   if (c.report) {
-    ASSERT_NE(report_row(), 0) << dump();
-    EXPECT_TRUE(is_error_report(screen().row_text(report_row()), c.status));
+    const int row = report_row(screen());
+    ASSERT_NE(row, 0) << dump();
+    EXPECT_TRUE(is_error_report(screen().row_text(row), c.status));
   }
   EXPECT_EQ(files_in(work()), c.files);
 }
