@@ -35,6 +35,11 @@ inline constexpr char32_t frame_bottom_right = U'\u255D';
 inline constexpr char32_t frame_horizontal = U'\u2550';
 inline constexpr char32_t frame_vertical = U'\u2551';
 
+// The listing the dialogue writes for the text "Hello" CR LF.
+inline const std::string hello_listing =
+    "VIEW PRINT 1 TO 25\r\nCLS\r\nPRINT \"Hello\"\r\nPRINT\r\n"
+    "PRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n";
+
 // The key a terminal sends for F1 (xterm's SS3 form).
 inline constexpr std::string_view key_f1 = "\x1bOP";
 inline constexpr std::string_view key_interrupt = "\x03";

@@ -12,10 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string hello_listing =
-    "VIEW PRINT 1 TO 25\r\nCLS\r\nPRINT \"Hello\"\r\nPRINT\r\n"
-    "PRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n";
-
 enum class outcome {
   converted,  // found, read and written: the question follows
   not_found,  // "FILE NOT FOUND"

@@ -21,10 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using file_waits = basify_test;
 
-const std::string hello_listing =
-    "VIEW PRINT 1 TO 25\r\nCLS\r\nPRINT \"Hello\"\r\nPRINT\r\n"
-    "PRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n";
-
 // Where the cursor waits once both names are typed: column 1 of the row below the
 // listing prompt.
 constexpr screen_position after_the_names{1, 11};

@@ -113,11 +113,6 @@ void PrintTo(const hostile_case& c, std::ostream* out) {
   *out << c.name;
 }
 
-// The listing of "Hello" CR LF.
-const std::string hello_listing =
-    "VIEW PRINT 1 TO 25\r\nCLS\r\nPRINT \"Hello\"\r\n"
-    "PRINT\r\nPRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n";
-
 void no_files(hostile& /*t*/) {}
 void nothing_in_child() {}
 

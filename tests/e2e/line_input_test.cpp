@@ -11,10 +11,6 @@ namespace {
 using line_input = basify_test;
 using namespace std::string_literals;
 
-const std::string hello_listing =
-    "VIEW PRINT 1 TO 25\r\nCLS\r\nPRINT \"Hello\"\r\nPRINT\r\n"
-    "PRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n";
-
 struct typing_case {
   const char* label;
   std::string keys;  // all of them reach the program in one write

@@ -9,10 +9,6 @@ namespace {
 
 using missing_source = basify_test;
 
-const std::string hello_listing =
-    "VIEW PRINT 1 TO 25\r\nCLS\r\nPRINT \"Hello\"\r\nPRINT\r\n"
-    "PRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n";
-
 class quit_key : public basify_test, public testing::WithParamInterface<std::string> {};
 
 TEST_P(quit_key, ends_with_status_1_and_the_message_kept) {

@@ -16,9 +16,6 @@ namespace {
 using namespace std::string_literals;
 using standard_streams = basify_test;
 
-const std::string hello_listing =
-    "VIEW PRINT 1 TO 25\r\nCLS\r\nPRINT \"Hello\"\r\nPRINT\r\n"
-    "PRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n";
 const std::string empty_listing =
     "VIEW PRINT 1 TO 25\r\nCLS\r\nPRINT\r\n"
     "PRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n";
