@@ -130,8 +130,6 @@ void put_bytes(int fd, const uint8_t* data, size_t size) {
   }
 }
 
-// The lines that the statements print: the items of each, and a ";" at the end going on
-// in the next statement. A statement that is not well formed aborts.
 // Without --quotes a statement is PRINT, a blank and the piece in double quotes, whatever
 // the piece holds (a double quote of the text too, as in the described format).
 void check_plain_statements(size_t widest_line) {
@@ -144,6 +142,8 @@ void check_plain_statements(size_t widest_line) {
   }
 }
 
+// The lines that the statements print: the items of each, and a ";" at the end going on
+// in the next statement. A statement that is not well formed aborts.
 void check_statements(size_t widest_line) {
   if (!options.print_quotes) {
     check_plain_statements(widest_line);
