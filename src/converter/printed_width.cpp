@@ -3,10 +3,9 @@
 
 #include <string_view>
 
-namespace {
+#include "converter/statement_builder.h"
 
-constexpr std::string_view print_word = "PRINT ";
-constexpr std::string_view quote_item = "CHR$(34)";
+namespace {
 
 bool starts_with(const statement_text& statement, int at, std::string_view word) {
   if (at + static_cast<int>(word.size()) > statement.length) {
