@@ -246,6 +246,10 @@ bool wakeup_missing() {
   return wakeup_pipe[0] < 0;
 }
 
+int longest_wait_ms() {
+  return wakeup_missing() ? unwoken_wait_ms : -1;
+}
+
 int signal_wakeup_fd() {
   return wakeup_pipe[0];
 }

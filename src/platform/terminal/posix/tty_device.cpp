@@ -115,8 +115,7 @@ bool wait_until_writable() {
     if (break_pending()) {
       return false;
     }
-    const int timeout = wakeup_missing() ? unwoken_wait_ms : -1;
-    const int ready = poll(watched.data(), watched.size(), timeout);
+    const int ready = poll(watched.data(), watched.size(), longest_wait_ms());
     if (ready > 0 && watched[1].revents != 0) {
       drain_signal_wakeup();  // a resize or a continue is taken at the next paint or wait
     }
