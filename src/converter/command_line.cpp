@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "converter/conversion_options.h"
+#include "platform/base/byte_buffer.h"
 #include "platform/runtime/runtime.h"
 
 namespace {
@@ -75,19 +76,8 @@ constexpr std::array<option, 8> long_options = {{
     {nullptr, 0, nullptr, 0},
 }};
 
-// A line kept in a fixed buffer: the parts of a message, cut where the buffer ends.
-struct message_line {
-  std::array<char, 512> chars{};
-  size_t length = 0;
-};
-
-void put(message_line& line, std::string_view text) {
-  for (char c : text) {
-    if (line.length < line.chars.size()) {
-      line.chars[line.length++] = c;
-    }
-  }
-}
+// A message is kept in a fixed buffer, cut where the buffer ends.
+using message_line = byte_buffer<512>;
 
 [[noreturn]] void usage_error(std::string_view what, std::string_view detail,
                               std::string_view after = "") {
@@ -97,7 +87,7 @@ void put(message_line& line, std::string_view text) {
   put(line, detail);
   put(line, after);
   put(line, "\nTry 'basify --help'.\n");
-  write_message(standard_stream::error, {line.chars.data(), line.length});
+  write_message(standard_stream::error, line.view());
   end_program(exit_usage);
 }
 

@@ -9,6 +9,7 @@
 #include "converter/line_tables.h"
 #include "converter/listing_writer.h"
 #include "converter/source_reader.h"
+#include "platform/base/byte_buffer.h"
 #include "platform/base/error_numbers.h"
 #include "platform/files/os_files.h"
 #include "platform/files/text_file.h"
@@ -50,30 +51,8 @@ std::string_view shown_name(std::string_view given, std::string_view standard_fi
   return given == standard_name ? standard_file : given;
 }
 
-struct message_line {
-  std::array<char, 600> chars{};
-  size_t length = 0;
-};
-
-void put(message_line& line, std::string_view text) {
-  for (char c : text) {
-    if (line.length < line.chars.size()) {
-      line.chars[line.length++] = c;
-    }
-  }
-}
-
-void put_number(message_line& line, int number) {
-  std::array<char, 12> digits{};
-  int count = 0;
-  do {
-    digits[static_cast<size_t>(count++)] = static_cast<char>('0' + number % 10);
-    number /= 10;
-  } while (number > 0 && count < 11);
-  while (count > 0) {
-    put(line, {&digits[static_cast<size_t>(--count)], 1});
-  }
-}
+// A message is kept in a fixed buffer, cut where the buffer ends.
+using message_line = byte_buffer<600>;
 
 // "basify: NAME: WHAT" and a line end, on standard error.
 void tell(std::string_view name, std::string_view what) {
@@ -83,7 +62,7 @@ void tell(std::string_view name, std::string_view what) {
   put(line, ": ");
   put(line, what);
   put(line, "\n");
-  write_message(standard_stream::error, {line.chars.data(), line.length});
+  write_message(standard_stream::error, line.view());
 }
 
 void report_failure(int number, code_place /*place*/) {
@@ -100,7 +79,7 @@ void report_failure(int number, code_place /*place*/) {
   message_line what;
   put(what, "error ");
   put_number(what, number);
-  tell(reported_name, {what.chars.data(), what.length});
+  tell(reported_name, what.view());
 }
 
 [[noreturn]] void fail(std::string_view name, int number) {

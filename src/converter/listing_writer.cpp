@@ -81,11 +81,9 @@ void append_line_number(numbered_line& line, int32_t number) {
   append_byte(line, ' ');
 }
 
-// CR and LF end a program line while the interpreter loads it, 0x1A ends the file and
-// NUL cuts the string it stands in: each becomes a blank, as a NUL shows on the screen.
+// A byte that stops the loading becomes a blank, as a NUL shows on the screen.
 uint8_t loadable_byte(uint8_t byte) {
-  const bool stops_loading = byte == 0x0D || byte == 0x0A || byte == 0x1A || byte == 0x00;
-  return stops_loading ? static_cast<uint8_t>(' ') : byte;
+  return stops_loading(byte) ? static_cast<uint8_t>(' ') : byte;
 }
 
 // The described listing keeps every byte of a statement; so does the unnumbered one with

@@ -40,4 +40,11 @@ constexpr int32_t numbered_listing_lines(int32_t statements) {
   return 2 + statements + 4 * pauses + 4;
 }
 
+// CR and LF end a program line while the interpreter loads it, 0x1A ends the file and
+// NUL cuts the string it stands in: a listing that makes every byte loadable writes each
+// of them as a blank.
+constexpr bool stops_loading(uint8_t byte) {
+  return byte == 0x0D || byte == 0x0A || byte == 0x1A || byte == 0x00;
+}
+
 void write_listing(const name_text& listing_name);

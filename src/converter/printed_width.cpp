@@ -3,10 +3,10 @@
 
 #include <string_view>
 
-namespace {
+#include "converter/listing_writer.h"
+#include "converter/statement_builder.h"
 
-constexpr std::string_view print_word = "PRINT ";
-constexpr std::string_view quote_item = "CHR$(34)";
+namespace {
 
 bool starts_with(const statement_text& statement, int at, std::string_view word) {
   if (at + static_cast<int>(word.size()) > statement.length) {
@@ -22,7 +22,7 @@ bool starts_with(const statement_text& statement, int at, std::string_view word)
 
 // One cell on the screen: a glyph, or a byte the numbered listing writes as a blank.
 bool one_cell(uint8_t byte) {
-  return byte >= 0x20 || byte == 0x00 || byte == 0x0A || byte == 0x0D || byte == 0x1A;
+  return byte >= 0x20 || stops_loading(byte);
 }
 
 }  // namespace

@@ -12,8 +12,6 @@
 namespace {
 
 constexpr uint8_t quote = '"';
-constexpr std::string_view print_word = "PRINT ";
-constexpr std::string_view quote_item = "CHR$(34)";
 // Room kept in every statement for the ";" that continues it.
 constexpr int item_room = statement_width - 1;
 

@@ -2,6 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+// The words of the statements: PRINT and its blank before the items, and the item that
+// prints a double quote.
+constexpr std::string_view print_word = "PRINT ";
+constexpr std::string_view quote_item = "CHR$(34)";
 
 // Adds the statements that print `count` characters (code page 437 bytes) as one line of
 // the screen. Without --quotes that is PRINT, a blank and the characters in double quotes,

@@ -182,40 +182,6 @@ bool text_file_at_end() {
   return ends_text(peek_byte());
 }
 
-void read_text_line(line_text& into) {
-  clear_text(into);
-  if (!usable_for(file_mode::reading)) {
-    return;
-  }
-  while (into.length < line_width) {
-    const int byte = peek_byte();
-    if (ends_text(byte) || byte == byte_cr) {
-      return;
-    }
-    append_byte(into, static_cast<uint8_t>(byte));
-    ++text_file.position;
-  }
-}
-
-void skip_text_line() {
-  if (!usable_for(file_mode::reading)) {
-    return;
-  }
-  for (;;) {
-    const int byte = peek_byte();
-    if (ends_text(byte)) {
-      return;
-    }
-    ++text_file.position;
-    if (byte == byte_cr) {
-      if (peek_byte() == byte_lf) {
-        ++text_file.position;
-      }
-      return;
-    }
-  }
-}
-
 int peek_text_byte() {
   if (!usable_for(file_mode::reading)) {
     return no_byte;

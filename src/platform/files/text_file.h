@@ -2,8 +2,7 @@
 // (a writer may ask for larger blocks, up to `text_buffer_capacity`).
 // Under an empty name it stands for standard input (reading) or standard output
 // (writing), which it never closes. While an I/O result is pending, its operations do
-// nothing: the end test answers false, a line read stores an empty text, the skip
-// consumes nothing and no line end is written.
+// nothing: the end test answers false, the next byte is -1 and no line end is written.
 #pragma once
 
 #include <array>
@@ -68,12 +67,6 @@ void rewrite_text_file();
 
 // True at the first 0x1A byte or at the end of the file; consumes nothing.
 bool text_file_at_end();
-
-// Stores the bytes up to the next CR, the end of the text, or `line_width` bytes.
-void read_text_line(line_text& into);
-
-// Consumes the bytes through the next CR, and an LF right after it.
-void skip_text_line();
 
 // The next byte of the text, consumed by `take_text_byte`: -1 at the end of the text (the
 // first 0x1A or the end of the file), and while an I/O result is pending.

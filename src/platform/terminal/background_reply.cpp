@@ -131,6 +131,10 @@ double linear(double c) {
 
 }  // namespace
 
+bool is_background_answer(std::string_view text) {
+  return take_prefix(text, answer_start);
+}
+
 background_colour background_colour_from_reply(std::string_view text) {
   const std::optional<colour> rgb = answer_colour(text);
   if (!rgb) {

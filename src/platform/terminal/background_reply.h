@@ -20,6 +20,9 @@ struct background_colour {
   bool known = false;  // false: the answer named no colour in a form that is read
 };
 
+// True for the background's answer ("11;" and what follows), whatever colour it names.
+bool is_background_answer(std::string_view text);
+
 // The colour that a whole answer names; not `known` for anything else.
 background_colour background_colour_from_reply(std::string_view text);
 

@@ -25,7 +25,6 @@ constexpr int scan_ctrl_at = 3;             // Ctrl-@ (NUL) on the PC
 constexpr int scan_back_tab = 15;
 constexpr int scan_alt_unmapped = 0;  // Alt and a key that the PC gives no code
 constexpr uint16_t parameter_limit = 9999;
-constexpr std::string_view background_answer_start = "11;";
 
 // A table of 128 keys indexed by a 7-bit byte, filled from (bytes, key) groups.
 struct key_group {
@@ -487,8 +486,7 @@ int feed_mouse(key_decoder& decoder, uint8_t byte) {
 // string, and one too long to be an answer, is dropped.
 int end_string(key_decoder& decoder) {
   const std::string_view text{decoder.answer.data(), decoder.answer_length};
-  if (decoder.introducer == ']' && !decoder.answer_overflowed &&
-      text.substr(0, background_answer_start.size()) == background_answer_start) {
+  if (decoder.introducer == ']' && !decoder.answer_overflowed && is_background_answer(text)) {
     terminal_answer& answer = decoder.completed_answer;
     answer = {};
     answer.kind = answer_kind::background;

@@ -431,39 +431,48 @@ size_t pass_of(const painter& p, console_cell cell) {
   return p.passes.count;  // not reachable: plan_passes named every colour
 }
 
-void add_pass(paint_passes& passes, int16_t sgr) {
+// The index of the pass for `sgr`, added as the next one when there is none yet.
+size_t add_pass(paint_passes& passes, int16_t sgr) {
   for (size_t i = 0; i < passes.count; ++i) {
     if (passes.sgr[i] == sgr) {
-      return;
+      return i;
     }
   }
-  if (passes.count < passes.sgr.size()) {
-    passes.sgr[passes.count++] = sgr;
+  if (passes.count == passes.sgr.size()) {
+    return passes.count;  // not reachable: a palette has fewer colours than passes
   }
+  passes.sgr[passes.count] = sgr;
+  return passes.count++;
 }
 
-// The passes of this paint and the rows each of them has work in.
+// The passes of this paint and the rows each of them has work in, in one look at the
+// cells: a blank goes with the first pass, and the cursor's colour, whose pass comes
+// last, is marked by row until that pass is added.
 void plan_passes(painter& p) {
   paint_passes& passes = p.passes;
   const auto cursor_sgr = static_cast<int16_t>(p.cursor_sgr);
   add_pass(passes, p.painted.sgr == cursor_sgr ? int16_t{0} : static_cast<int16_t>(p.painted.sgr));
+  std::array<bool, screen_rows> cursor_colour_rows{};
   for (int row = 1; row <= p.rows; ++row) {
     for (int column = 1; column <= p.columns; ++column) {
       const console_cell cell = model_cell(p, column, row);
+      if (looks_same(p.painted, cell, shown_cell(p, column, row))) {
+        continue;
+      }
       const int16_t sgr = shown_sgr(p.painted, cell);
-      if (sgr != 0 && sgr != cursor_sgr &&
-          !looks_same(p.painted, cell, shown_cell(p, column, row))) {
-        add_pass(passes, sgr);
+      if (sgr == 0) {
+        passes.rows[row - 1] |= uint32_t{1};
+      } else if (sgr == cursor_sgr) {
+        cursor_colour_rows[row - 1] = true;
+      } else {
+        passes.rows[row - 1] |= uint32_t{1} << add_pass(passes, sgr);
       }
     }
   }
-  add_pass(passes, cursor_sgr);
+  const uint32_t cursor_pass = uint32_t{1} << add_pass(passes, cursor_sgr);
   for (int row = 1; row <= p.rows; ++row) {
-    for (int column = 1; column <= p.columns; ++column) {
-      const console_cell cell = model_cell(p, column, row);
-      if (!looks_same(p.painted, cell, shown_cell(p, column, row))) {
-        passes.rows[row - 1] |= uint32_t{1} << pass_of(p, cell);
-      }
+    if (cursor_colour_rows[row - 1]) {
+      passes.rows[row - 1] |= cursor_pass;
     }
   }
 }

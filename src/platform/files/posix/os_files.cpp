@@ -136,8 +136,7 @@ void end_at_pending_break() {
 // descriptor was left for it) the poll looks at the break again now and then.
 void wait_until_ready(int handle, short events) {
   std::array<pollfd, 2> watched = {{{handle, events, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
-  const int timeout = wakeup_missing() ? unwoken_wait_ms : -1;
-  if (poll(watched.data(), watched.size(), timeout) > 0 && watched[1].revents != 0) {
+  if (poll(watched.data(), watched.size(), longest_wait_ms()) > 0 && watched[1].revents != 0) {
     drain_signal_wakeup();  // a break or a resize: seen before the next try
   }
 }

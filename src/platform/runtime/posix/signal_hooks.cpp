@@ -71,18 +71,20 @@ void poke_wakeup() {
   }
 }
 
-void on_interrupt(int /*signal*/) {
+// Raises a flag and wakes the wait, leaving errno as the interrupted code had it.
+void raise_flag(volatile sig_atomic_t& flag) {
   const int saved_errno = errno;
-  break_flag = 1;
+  flag = 1;
   poke_wakeup();
   errno = saved_errno;
 }
 
+void on_interrupt(int /*signal*/) {
+  raise_flag(break_flag);
+}
+
 void on_resize(int /*signal*/) {
-  const int saved_errno = errno;
-  resize_flag = 1;
-  poke_wakeup();
-  errno = saved_errno;
+  raise_flag(resize_flag);
 }
 
 // A signal that ends the program: the terminal is put back from inside the handler.
@@ -133,10 +135,7 @@ void on_stop(int signal) {
 // Continued after any stop, SIGSTOP's too, which cannot be caught: the shell may have
 // set its own modes meanwhile and written over the screen.
 void on_continue(int /*signal*/) {
-  const int saved_errno = errno;
-  continue_flag = 1;
-  poke_wakeup();
-  errno = saved_errno;
+  raise_flag(continue_flag);
 }
 
 // The wake-up pipe, non-blocking at both ends and not passed on to other programs.
@@ -245,6 +244,10 @@ bool take_pending_continue() {
 
 bool wakeup_missing() {
   return wakeup_pipe[0] < 0;
+}
+
+int longest_wait_ms() {
+  return wakeup_missing() ? unwoken_wait_ms : -1;
 }
 
 int signal_wakeup_fd() {

@@ -11,6 +11,10 @@ void drain_signal_wakeup();
 bool wakeup_missing();
 constexpr int unwoken_wait_ms = 250;
 
+// The longest a wait with nothing else to end it may block: as long as it takes (-1),
+// or `unwoken_wait_ms` without a wake-up.
+int longest_wait_ms();
+
 // SIGCONT: the program was continued after a stop since the last call; the terminal is
 // to be taken again and repainted whole.
 bool take_pending_continue();

@@ -79,10 +79,11 @@ long long now_ms() {
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// Writes all of `bytes`, retrying interrupted and partial writes; a full terminal queue
-// is waited for, at most `stall_ms` at a time (-1: as long as it takes). Returns false
-// when the terminal is gone. Async-signal-safe.
-bool write_all(int fd, const char* bytes, size_t length, int stall_ms) {
+// Writes all of `bytes` where no wait may last (after a stall, in the emergency restore),
+// retrying interrupted and partial writes; a full terminal queue is waited for, at most
+// `stalled_write_ms` at a time. Returns false when the terminal is gone or takes nothing.
+// Async-signal-safe.
+bool write_all(int fd, const char* bytes, size_t length) {
   while (length > 0) {
     const ssize_t n = write(fd, bytes, length);
     if (n > 0) {
@@ -95,7 +96,7 @@ bool write_all(int fd, const char* bytes, size_t length, int stall_ms) {
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       pollfd writable{fd, POLLOUT, 0};
-      const int ready = poll(&writable, 1, stall_ms);
+      const int ready = poll(&writable, 1, stalled_write_ms);
       if ((ready > 0 && (writable.revents & POLLOUT) != 0) || (ready < 0 && errno == EINTR)) {
         continue;
       }
@@ -114,8 +115,7 @@ bool wait_until_writable() {
     if (break_pending()) {
       return false;
     }
-    const int timeout = wakeup_missing() ? unwoken_wait_ms : -1;
-    const int ready = poll(watched.data(), watched.size(), timeout);
+    const int ready = poll(watched.data(), watched.size(), longest_wait_ms());
     if (ready > 0 && watched[1].revents != 0) {
       drain_signal_wakeup();  // a resize or a continue is taken at the next paint or wait
     }
@@ -158,7 +158,7 @@ void send(const char* bytes, size_t length) {
       return;
     }
   }
-  if (length > 0 && !write_all(terminal.fd, bytes, length, stalled_write_ms)) {
+  if (length > 0 && !write_all(terminal.fd, bytes, length)) {
     terminal.lost = true;
   }
 }
@@ -564,7 +564,7 @@ void tty_emergency_restore(ending_cursor cursor) {
   const restore_buffer& bytes = terminal.emergency[static_cast<size_t>(terminal.emergency_current)]
                                                   [static_cast<size_t>(place_of(cursor))];
   if (!terminal.lost) {
-    write_all(terminal.fd, bytes.bytes.data(), bytes.length, 500);
+    write_all(terminal.fd, bytes.bytes.data(), bytes.length);
   }
   tcsetattr(terminal.fd, TCSANOW, &terminal.original);
   terminal.raw = 0;
