@@ -161,11 +161,17 @@ class refused_access : public basify_test {
   void start_unprivileged() {
     const fs::path folder = work().parent_path();
     fs::create_directories(work());
-    fs::copy_file(BASIFY_PROGRAM, folder / "basify");
+    // Another build's basify is a command that runs the basify beside it (the ARM one
+    // under qemu-user): both are copied.
+    const fs::path program = BASIFY_PROGRAM;
+    fs::copy_file(program, folder / program.filename());
+    if (program.filename() != "basify") {
+      fs::copy_file(program.parent_path() / "basify", folder / "basify");
+    }
     give_to_unprivileged_user(folder);
     give_to_unprivileged_user(work());
     session_options options;
-    options.command = {(folder / "basify").string()};
+    options.command = {(folder / program.filename()).string()};
     options.unprivileged = true;
     start(options);
   }
