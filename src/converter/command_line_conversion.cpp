@@ -126,6 +126,7 @@ void convert_from_command_line(const command_line_names& names) {
   const std::string_view listing_shown = shown_name(names.listing, "standard output");
   use_system_names();
   replace_files_whole();
+  use_large_blocks();
   runtime_on_report(report_failure);
   const name_text source = file_name_of(names.source, source_shown);
   const name_text listing = file_name_of(names.listing, listing_shown);

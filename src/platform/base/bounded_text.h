@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 constexpr int line_width = 100;  // bytes of a source line that are kept
@@ -33,10 +34,14 @@ void append_byte(bounded_text<capacity>& text, uint8_t byte) {
   }
 }
 
+// Appends as many of the bytes as there is room for, in one copy.
 template <int capacity>
 void append_bytes(bounded_text<capacity>& text, const uint8_t* bytes, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    append_byte(text, bytes[i]);
+  const auto room = static_cast<size_t>(capacity - text.length);
+  const size_t taken = count < room ? count : room;
+  if (taken > 0) {
+    std::memcpy(text.bytes.data() + text.length, bytes, taken);
+    text.length = static_cast<uint8_t>(text.length + taken);
   }
 }
 

@@ -1,6 +1,8 @@
 // The converter's one text file, buffered 128 bytes at a time over the file services
-// (or in the larger blocks a writer asks for).
+// (or in the larger blocks a writer or the command line asks for).
 #include "platform/files/text_file.h"
+
+#include <cstring>
 
 #include "platform/base/error_numbers.h"
 #include "platform/files/os_files.h"
@@ -13,6 +15,19 @@ namespace {
 console_output_sink console_sink = nullptr;
 console_terminal_test is_console_terminal = nullptr;
 bool whole_files = false;
+
+// The command line's buffer, apart from the record so that it costs nothing (zero pages
+// untouched) where the dialogue runs.
+bool large_blocks = false;
+std::array<uint8_t, large_block_size> large_buffer;
+
+uint8_t* buffer_bytes() {
+  return large_blocks ? large_buffer.data() : text_file.buffer.data();
+}
+
+int read_block_size() {
+  return large_blocks ? large_block_size : text_buffer_size;
+}
 
 constexpr uint8_t byte_cr = 0x0D;
 constexpr uint8_t byte_lf = 0x0A;
@@ -31,16 +46,21 @@ bool usable_for(file_mode mode) {
   return true;
 }
 
-// Fetches the next block of up to 128 bytes; an empty fetch is the end of the file.
+// Fetches the next block of up to 128 bytes (or a large block); an empty fetch is the end
+// of the file. The block's first 0x1A, found once, ends the text.
 void fetch_block() {
   int got = 0;
-  const int error = os_read(text_file.handle, text_file.buffer.data(), text_buffer_size, got);
+  uint8_t* const bytes = buffer_bytes();
+  const int error = os_read(text_file.handle, bytes, read_block_size(), got);
   if (error != 0) {
     set_io_result(error);
     got = 0;
   }
   text_file.fill = got;
   text_file.position = 0;
+  const void* const end_mark = std::memchr(bytes, byte_end_of_text, static_cast<size_t>(got));
+  text_file.text_end =
+      end_mark != nullptr ? static_cast<int>(static_cast<const uint8_t*>(end_mark) - bytes) : got;
 }
 
 int peek_byte() {
@@ -50,7 +70,7 @@ int peek_byte() {
   if (text_file.position >= text_file.fill) {
     return no_byte;
   }
-  return text_file.buffer[text_file.position];
+  return buffer_bytes()[text_file.position];
 }
 
 bool ends_text(int byte) {
@@ -60,8 +80,8 @@ bool ends_text(int byte) {
 // The console takes the bytes as its own output, so that nothing in a text ever reaches
 // the terminal as a control sequence.
 void hand_over_to_console() {
-  console_sink({reinterpret_cast<const char*>(text_file.buffer.data()),
-                static_cast<size_t>(text_file.fill)});
+  console_sink(
+      {reinterpret_cast<const char*>(buffer_bytes()), static_cast<size_t>(text_file.fill)});
 }
 
 // A device takes what it can; the rest is offered again rather than lost. A disk file
@@ -70,8 +90,8 @@ void hand_over_to_system() {
   int offset = 0;
   while (offset < text_file.fill) {
     int taken = 0;
-    const int error = os_write(text_file.handle, text_file.buffer.data() + offset,
-                               text_file.fill - offset, taken);
+    const int error =
+        os_write(text_file.handle, buffer_bytes() + offset, text_file.fill - offset, taken);
     if (error != 0) {
       set_io_result(error);
       return;
@@ -100,11 +120,20 @@ void hand_over_buffer() {
   text_file.fill = 0;
 }
 
-void put_byte(uint8_t byte) {
-  text_file.buffer[text_file.fill] = byte;
-  ++text_file.fill;
-  if (text_file.fill == text_file.block) {
-    hand_over_buffer();
+// Copies as much as the block has room for, and hands the block over each time it is
+// full: the same write calls as byte by byte.
+void put_bytes(const uint8_t* bytes, size_t count) {
+  uint8_t* const buffer = buffer_bytes();
+  while (count > 0) {
+    const size_t room = static_cast<size_t>(text_file.block - text_file.fill);
+    const size_t taken = count < room ? count : room;
+    std::memcpy(buffer + text_file.fill, bytes, taken);
+    text_file.fill += static_cast<int>(taken);
+    bytes += taken;
+    count -= taken;
+    if (text_file.fill == text_file.block) {
+      hand_over_buffer();
+    }
   }
 }
 
@@ -119,6 +148,10 @@ void replace_files_whole() {
   whole_files = true;
 }
 
+void use_large_blocks() {
+  large_blocks = true;
+}
+
 void assign_text_file(const name_text& name) {
   copy_text(text_file.name, name);
   text_file.mode = file_mode::closed;
@@ -126,13 +159,17 @@ void assign_text_file(const name_text& name) {
   text_file.standard = false;
   text_file.device = false;
   text_file.console = false;
-  text_file.block = text_buffer_size;
+  text_file.block = large_blocks ? large_block_size : text_buffer_size;
   text_file.replacing = false;
   text_file.fill = 0;
   text_file.position = 0;
+  text_file.text_end = 0;
 }
 
 void set_text_file_block(int bytes) {
+  if (large_blocks) {
+    return;
+  }
   text_file.block = bytes < text_buffer_size       ? text_buffer_size
                     : bytes > text_buffer_capacity ? text_buffer_capacity
                                                    : bytes;
@@ -141,6 +178,7 @@ void set_text_file_block(int bytes) {
 void reset_text_file() {
   text_file.fill = 0;
   text_file.position = 0;
+  text_file.text_end = 0;
   if (text_file.name.length == 0) {
     text_file.handle = os_standard_input;
     text_file.standard = true;
@@ -196,21 +234,36 @@ void take_text_byte() {
   }
 }
 
+text_bytes next_text_bytes() {
+  if (!usable_for(file_mode::reading)) {
+    return {nullptr, 0};
+  }
+  if (text_file.position >= text_file.fill) {
+    fetch_block();
+  }
+  const int end = text_file.text_end;
+  const int count = end > text_file.position ? end - text_file.position : 0;
+  return {buffer_bytes() + text_file.position, count};
+}
+
+void take_text_bytes(int count) {
+  const int left = text_file.fill - text_file.position;
+  text_file.position += count < left ? count : left;
+}
+
 void write_text_bytes(const uint8_t* bytes, size_t count) {
   if (!usable_for(file_mode::writing)) {
     return;
   }
-  for (size_t i = 0; i < count; ++i) {
-    put_byte(bytes[i]);
-  }
+  put_bytes(bytes, count);
 }
 
 void write_line_end() {
   if (!usable_for(file_mode::writing)) {
     return;
   }
-  put_byte(byte_cr);
-  put_byte(byte_lf);
+  constexpr std::array<uint8_t, 2> line_end = {byte_cr, byte_lf};
+  put_bytes(line_end.data(), line_end.size());
   if (text_file.device) {
     hand_over_buffer();
   }

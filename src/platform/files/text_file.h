@@ -1,5 +1,6 @@
 // The converter's one text file: a name, a mode, a descriptor and a 128-byte buffer
-// (a writer may ask for larger blocks, up to `text_buffer_capacity`).
+// (a writer may ask for larger blocks, up to `text_buffer_capacity`; the command line
+// reads and writes in blocks of `large_block_size`).
 // Under an empty name it stands for standard input (reading) or standard output
 // (writing), which it never closes. While an I/O result is pending, its operations do
 // nothing: the end test answers false, the next byte is -1 and no line end is written.
@@ -12,8 +13,9 @@
 
 #include "platform/base/bounded_text.h"
 
-constexpr int text_buffer_size = 128;      // the block read, and written unless asked
-constexpr int text_buffer_capacity = 512;  // the largest block a writer may ask for
+constexpr int text_buffer_size = 128;         // the block read, and written unless asked
+constexpr int text_buffer_capacity = 512;     // the largest block a writer may ask for
+constexpr int large_block_size = 128 * 1024;  // the command line's block, as cp's
 
 enum class file_mode : uint8_t { closed, reading, writing };
 
@@ -29,6 +31,7 @@ struct text_file_record {
   int block = text_buffer_size;  // bytes gathered before a write hands them over
   int fill = 0;                  // bytes held in the buffer
   int position = 0;              // next byte to take when reading
+  int text_end = 0;              // the buffer's first 0x1A when reading, else `fill`
 };
 
 extern text_file_record text_file;
@@ -49,13 +52,18 @@ void bind_console_output(console_output_sink sink, console_terminal_test is_cons
 // it was. Standard output, devices and FIFOs are still written in place.
 void replace_files_whole();
 
+// From this call on, files are read and written in blocks of `large_block_size` bytes,
+// so that a large text costs few system calls: the command line's conversion. Devices
+// still get the buffer at every line end.
+void use_large_blocks();
+
 // Gives the file its name (used whole), marks it closed, empties the buffer and sets
 // the write block back to `text_buffer_size`.
 void assign_text_file(const name_text& name);
 
 // Writes in blocks of `bytes` (from `text_buffer_size` to `text_buffer_capacity`) until
 // the next assign: a longer listing then costs no more write calls. Reading keeps its
-// blocks of `text_buffer_size`.
+// blocks of `text_buffer_size`. With large blocks in use this changes nothing.
 void set_text_file_block(int bytes);
 
 // Opens the named file read-only; an empty name reads standard input.
@@ -72,6 +80,18 @@ bool text_file_at_end();
 // first 0x1A or the end of the file), and while an I/O result is pending.
 int peek_text_byte();
 void take_text_byte();
+
+// The text's next bytes as they lie in the buffer, up to the end of the block or the
+// first 0x1A, fetching the next block when none is left: none (count 0) at the end of the
+// text and while an I/O result is pending. `take_text_bytes` consumes the first `count`
+// of them. A reader that takes a run at a time costs no test per byte and makes the same
+// read calls as one that peeks byte by byte.
+struct text_bytes {
+  const uint8_t* bytes;
+  int count;
+};
+text_bytes next_text_bytes();
+void take_text_bytes(int count);
 
 void write_text_bytes(const uint8_t* bytes, size_t count);
 void write_line_end();  // CR LF
