@@ -6,6 +6,7 @@
 #include "converter/source_reader.h"
 
 #include <array>
+#include <cstring>
 
 #include "converter/conversion_options.h"
 #include "converter/statement_builder.h"
@@ -149,6 +150,81 @@ void add_byte(uint8_t byte) {
   }
 }
 
+// Bytes that `add_plain_bytes` takes as a run: ASCII other than CR and LF, which end the
+// line, and which stand for themselves whatever the options.
+constexpr bool plain_byte(uint8_t byte) {
+  return byte < 0x80 && byte != byte_cr && byte != byte_lf;
+}
+
+// The high bit of every byte of the word that is below 0x0E or from 0x80 up, and maybe of
+// bytes above such a byte: with none of them, no byte borrows in the subtraction and no
+// high bit is set. Every byte that is not plain is such a byte.
+constexpr uint64_t unplain_bits(uint64_t word) {
+  constexpr uint64_t ones = 0x0101010101010101U;
+  constexpr uint64_t high_bits = 0x8080808080808080U;
+  return ((word - 0x0E * ones) | word) & high_bits;
+}
+
+uint64_t unplain_bits_at(const uint8_t* bytes) {
+  uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return unplain_bits(word);
+}
+
+// How many of the first `count` bytes are plain. Sixteen bytes at a time are passed over
+// while neither of their words may hold another byte; from there on byte by byte.
+int plain_prefix(const uint8_t* bytes, int count) {
+  int i = 0;
+  while (i + 16 <= count && (unplain_bits_at(bytes + i) | unplain_bits_at(bytes + i + 8)) == 0) {
+    i += 16;
+  }
+  while (i < count && plain_byte(bytes[i])) {
+    ++i;
+  }
+  return i;
+}
+
+// `count` plain bytes, as add_character takes them one by one: the part the source table
+// and the piece still have room for is copied, the rest only counted, and a double quote
+// looked for where it is found one by one.
+void add_plain_bytes(const uint8_t* bytes, int count) {
+  at_text_start = false;
+  if (line_position < line_width) {
+    const int kept = count < line_width - line_position ? count : line_width - line_position;
+    append_bytes(source_lines[source_line_count], bytes, static_cast<size_t>(kept));
+  }
+  line_position = line_position + count > line_width ? line_width + 1 : line_position + count;
+  if (options.wrap_width != 0) {
+    if (!options.print_quotes && !findings.quotes &&
+        std::memchr(bytes, byte_quote, static_cast<size_t>(count)) != nullptr) {
+      findings.quotes = true;
+    }
+    while (count > 0) {
+      const int room = piece_limit + 1 - piece_length;
+      const int taken = count < room ? count : room;
+      std::memcpy(piece.data() + piece_length, bytes, static_cast<size_t>(taken));
+      piece_length += taken;
+      bytes += taken;
+      count -= taken;
+      if (piece_length > piece_limit) {
+        break_piece();
+      }
+    }
+    return;
+  }
+  const int room = piece_limit - piece_length;
+  const int taken = count < room ? count : room;
+  if (taken <= 0) {
+    return;
+  }
+  if (!options.print_quotes && !findings.quotes &&
+      std::memchr(bytes, byte_quote, static_cast<size_t>(taken)) != nullptr) {
+    findings.quotes = true;
+  }
+  std::memcpy(piece.data() + piece_length, bytes, static_cast<size_t>(taken));
+  piece_length += taken;
+}
+
 void end_line() {
   add_held_as_bytes();
   const int kept = reading_options_given() ? line_width : line_width - statement_frame;
@@ -160,17 +236,25 @@ void end_line() {
   }
 }
 
-// Reads one line's bytes and its line end.
+// Reads one line's bytes and its line end: runs of plain bytes at a time, every other
+// byte on its own.
 void read_line() {
   piece_length = 0;
   line_position = 0;
   line_has_piece = false;
   clear_text(source_lines[source_line_count]);
   for (;;) {
-    const int byte = peek_text_byte();
-    if (byte < 0) {
+    const text_bytes run = next_text_bytes();
+    if (run.count == 0) {
       break;
     }
+    const int plain = held.length == 0 ? plain_prefix(run.bytes, run.count) : 0;
+    if (plain > 0) {
+      add_plain_bytes(run.bytes, plain);
+      take_text_bytes(plain);
+      continue;
+    }
+    const uint8_t byte = run.bytes[0];
     take_text_byte();
     if (byte == byte_cr) {
       if (peek_text_byte() == byte_lf) {
@@ -184,7 +268,7 @@ void read_line() {
       }
       findings.lf_alone = true;
     }
-    add_byte(static_cast<uint8_t>(byte));
+    add_byte(byte);
   }
 }
 

@@ -90,6 +90,37 @@ INSTANTIATE_TEST_SUITE_P(
         line_case{"lf_only_file_keeps_first_100_bytes", times("row\n", 40), {times("row\n", 25)}}),
     [](const testing::TestParamInfo<line_case>& info) { return std::string(info.param.what); });
 
+// A byte that is not plain ASCII, or a line end, at every place of a run of plain bytes,
+// across the words the reader passes over at a time and the end of the first block:
+// the run stops at it, and the byte counts as the rules say.
+TEST(reader, finds_the_byte_that_ends_a_run_at_every_place) {
+  const std::vector<std::string> kept_bytes = {"\n",   "\x0C", "\x0E",    "\x7F",
+                                               "\x80", "\xFF", "\xC3\xA9"};
+  for (size_t at = 0; at < 140; ++at) {
+    SCOPED_TRACE("at " + std::to_string(at));
+    const std::string before = repeat('a', at);
+    const std::string after = repeat('b', 40);
+    EXPECT_EQ(read_lines(before + "\r" + after),
+              (std::vector<std::string>{before.substr(0, 100), after}));
+    EXPECT_EQ(
+        read_lines(before + "\x1A" + after),
+        at == 0 ? std::vector<std::string>{} : std::vector<std::string>{before.substr(0, 100)});
+    for (const std::string& odd : kept_bytes) {
+      EXPECT_EQ(read_lines(before + odd + after),
+                std::vector<std::string>{(before + odd + after).substr(0, 100)});
+    }
+  }
+}
+
+// Without options a double quote is found in the part of a line that its statement
+// keeps, and only there.
+TEST(reader, finds_a_double_quote_only_in_what_the_statement_keeps) {
+  for (size_t at = 80; at < 120; ++at) {
+    read_lines(repeat('a', at) + "\"" + repeat('b', 30) + "\r\n");
+    EXPECT_EQ(findings.quotes, at < 100) << "at " << at;
+  }
+}
+
 TEST(reader, fills_both_tables_with_300_lines) {
   const std::vector<std::string> lines = read_lines(numbered_lines(300));
   ASSERT_EQ(line_count, 300);
