@@ -1,18 +1,21 @@
-// The largest text (300 lines, 30,000 bytes) converted from the command line, start to
-// exit, beside a program that only writes the same listing; and the read and write calls
-// of the whole run, beside those of the conversion itself (files_bench). Figures only;
-// nothing is asserted.
+// The command line's conversion, start to exit, beside a plain C program that reads the
+// same source and writes the same listing in one write (plain_c_converter, which needs
+// the C library only), at every size from 1 KB to the largest texts the command line
+// takes; and the read and write calls of both whole runs. Figures only; nothing is
+// asserted.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -76,51 +79,110 @@ std::string file_bytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// One text of the benchmark: `lines` lines of `length` characters of words, each line
+// ended by CR LF, converted without options or with --wrap.
+struct text_case {
+  std::string_view label;
+  int lines;
+  long length;
+  bool wrap;
+};
+
+// The largest --wrap text: 300 lines (the most the tables hold), each as long as the
+// 5000 statements that a listing holds allow: 1232 characters break into 16 pieces, 4800
+// statements in all (1240 would need more than 5000).
+constexpr long largest_wrap_line = 1232;
+
+constexpr std::array<text_case, 6> text_cases = {{
+    {"1 KB", 16, 62, false},
+    {"10 KB", 160, 62, false},
+    {"300 lines of 330 characters", 300, 330, false},
+    {"the largest --wrap text", 300, largest_wrap_line, true},
+    {"a 1 MB line", 1, 1L << 20, false},
+    {"300 lines of 10,000 characters", 300, 10000, false},
+}};
+
+void write_text(const std::string& path, const text_case& text) {
+  constexpr std::string_view words = "the quick brown fox jumps over the lazy dog ";
+  std::string line;
+  std::ofstream out(path, std::ios::binary);
+  for (int i = 0; i < text.lines; ++i) {
+    line.clear();
+    for (long k = 0; k < text.length; ++k) {
+      line += words[static_cast<size_t>(i + k) % words.size()];
+    }
+    out << line << "\r\n";
+  }
+}
+
+struct case_figures {
+  double basify_ms = 0;
+  double plain_ms = 0;
+  run_figures basify{};
+  run_figures plain{};
+  bool same = false;
+  long source_bytes = 0;
+  long listing_bytes = 0;
+};
+
+case_figures measure(const text_case& text, const std::string& folder, int rounds) {
+  const std::string source = folder + "/source.txt";
+  const std::string listing = folder + "/listing.bas";
+  const std::string plain = folder + "/plain.bas";
+  write_text(source, text);
+  std::vector<std::string> basify_words = {BASIFY_PATH};
+  std::vector<std::string> plain_words = {PLAIN_C_PATH};
+  if (text.wrap) {
+    basify_words.emplace_back("--wrap");
+    plain_words.emplace_back("--wrap");
+  }
+  basify_words.insert(basify_words.end(), {source, listing});
+  plain_words.insert(plain_words.end(), {source, plain});
+  case_figures figures;
+  std::vector<double> basify_times;
+  std::vector<double> plain_times;
+  run(basify_words);  // the source and both programs in the page cache
+  run(plain_words);
+  for (int i = 0; i < rounds; ++i) {
+    figures.basify = run(basify_words);
+    basify_times.push_back(figures.basify.milliseconds);
+    figures.plain = run(plain_words);
+    plain_times.push_back(figures.plain.milliseconds);
+  }
+  figures.basify_ms = median_of(basify_times);
+  figures.plain_ms = median_of(plain_times);
+  const std::string made = file_bytes(listing);
+  figures.same = made == file_bytes(plain);
+  figures.source_bytes = static_cast<long>(file_bytes(source).size());
+  figures.listing_bytes = static_cast<long>(made.size());
+  std::remove(source.c_str());
+  std::remove(listing.c_str());
+  std::remove(plain.c_str());
+  return figures;
+}
+
 }  // namespace
 
 int main() {
-  constexpr int rounds = 51;
+  constexpr int rounds = 101;
   std::string pattern = "/tmp/basify-cli-bench-XXXXXX";
   const std::string folder = mkdtemp(pattern.data());
-  const std::string source = folder + "/source.txt";
-  const std::string listing = folder + "/listing.bas";
-  const std::string yardstick = folder + "/yardstick.bas";
-  {
-    std::ofstream out(source, std::ios::binary);
-    for (int i = 0; i < 300; ++i) {
-      out << std::string(98, static_cast<char>('a' + i % 26)) << "\r\n";
-    }
+  std::printf(
+      "command line, start to exit, beside a plain C program that reads the source and\n"
+      "writes the same listing in one write (medians of %d paired runs; goal: ratio at\n"
+      "most 1.5 at every size; calls are the whole runs' read and write calls):\n",
+      rounds);
+  for (const text_case& text : text_cases) {
+    const case_figures figures = measure(text, folder, rounds);
+    std::printf("  %-31s %8ld -> %6ld bytes%s, status %d\n", std::string(text.label).c_str(),
+                figures.source_bytes, figures.listing_bytes,
+                figures.same ? "" : ", NOT the plain program's bytes", figures.basify.status);
+    std::printf(
+        "    basify %7.3f ms (%4ld reads, %4ld writes), plain C %7.3f ms (%ld reads, %ld "
+        "writes), ratio %.2f\n",
+        figures.basify_ms, figures.basify.reads, figures.basify.writes, figures.plain_ms,
+        figures.plain.reads, figures.plain.writes, figures.basify_ms / figures.plain_ms);
   }
-  std::vector<double> basify_times;
-  std::vector<double> yardstick_times;
-  run_figures last{};
-  for (int i = 0; i < rounds; ++i) {
-    last = run({BASIFY_PATH, source, listing});
-    basify_times.push_back(last.milliseconds);
-    yardstick_times.push_back(run({YARDSTICK_PATH, yardstick}).milliseconds);
-  }
-  const run_figures plain = run({YARDSTICK_PATH, yardstick});
-  const double basify_median = median_of(basify_times);
-  const double yardstick_median = median_of(yardstick_times);
-  std::printf("command line: basify source.txt listing.bas, 300 lines, 30000 bytes (status %d)\n",
-              last.status);
-  std::printf("same bytes:   %s\n",
-              file_bytes(listing) == file_bytes(yardstick) ? "yes" : "NO, the listings differ");
-  std::printf(
-      "start to exit, median of %d: basify %.3f ms, one write of the bytes %.3f ms, "
-      "ratio %.2f (goal at most 1.5)\n",
-      rounds, basify_median, yardstick_median, basify_median / yardstick_median);
-  std::printf(
-      "read calls:  %ld in the whole run (the yardstick's start-up: %ld; the "
-      "dialogue's conversion: 236)\n",
-      last.reads, plain.reads);
-  std::printf(
-      "write calls: %ld in the whole run (the yardstick: %ld; the dialogue's "
-      "conversion: 247)\n",
-      last.writes, plain.writes);
-  std::remove(source.c_str());
-  std::remove(listing.c_str());
-  std::remove(yardstick.c_str());
   rmdir(folder.c_str());
   return 0;
 }
