@@ -1,9 +1,10 @@
 // The command line's conversion, start to exit, beside a plain C program that reads the
 // same source and writes the same listing in one write (plain_c_converter, which needs
 // the C library only), at every size from 1 KB to the largest texts the command line
-// takes; and the read and write calls of both whole runs. Figures only; nothing is
-// asserted.
+// takes; and the read and write calls of both whole runs. Figures only: no ratio is
+// judged.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +22,8 @@
 namespace {
 
 struct run_figures {
-  double milliseconds = 0;
+  double milliseconds = 0;      // start to exit
+  double cpu_milliseconds = 0;  // user and system time of the child: what it cost itself
   long reads = 0;
   long writes = 0;
   int status = -1;
@@ -64,7 +66,11 @@ run_figures run(const std::vector<std::string>& words) {
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   read_counts(pid, figures);
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  figures.cpu_milliseconds =
+      (static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3) +
+      (static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
   figures.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return figures;
 }
@@ -116,8 +122,12 @@ void write_text(const std::string& path, const text_case& text) {
 }
 
 struct case_figures {
-  double basify_ms = 0;
+  double basify_ms = 0;  // medians
   double plain_ms = 0;
+  double ratio = 0;  // the median of the pairs' ratios
+  double basify_cpu_ms = 0;
+  double plain_cpu_ms = 0;
+  double cpu_ratio = 0;
   run_figures basify{};
   run_figures plain{};
   bool same = false;
@@ -141,16 +151,30 @@ case_figures measure(const text_case& text, const std::string& folder, int round
   case_figures figures;
   std::vector<double> basify_times;
   std::vector<double> plain_times;
+  std::vector<double> ratios;
+  std::vector<double> basify_cpu;
+  std::vector<double> plain_cpu;
+  std::vector<double> cpu_ratios;
   run(basify_words);  // the source and both programs in the page cache
   run(plain_words);
   for (int i = 0; i < rounds; ++i) {
     figures.basify = run(basify_words);
-    basify_times.push_back(figures.basify.milliseconds);
     figures.plain = run(plain_words);
+    basify_times.push_back(figures.basify.milliseconds);
     plain_times.push_back(figures.plain.milliseconds);
+    ratios.push_back(figures.basify.milliseconds / figures.plain.milliseconds);
+    basify_cpu.push_back(figures.basify.cpu_milliseconds);
+    plain_cpu.push_back(figures.plain.cpu_milliseconds);
+    if (figures.plain.cpu_milliseconds > 0) {
+      cpu_ratios.push_back(figures.basify.cpu_milliseconds / figures.plain.cpu_milliseconds);
+    }
   }
   figures.basify_ms = median_of(basify_times);
   figures.plain_ms = median_of(plain_times);
+  figures.ratio = median_of(ratios);
+  figures.basify_cpu_ms = median_of(basify_cpu);
+  figures.plain_cpu_ms = median_of(plain_cpu);
+  figures.cpu_ratio = cpu_ratios.empty() ? 0 : median_of(cpu_ratios);
   const std::string made = file_bytes(listing);
   figures.same = made == file_bytes(plain);
   figures.source_bytes = static_cast<long>(file_bytes(source).size());
@@ -163,26 +187,36 @@ case_figures measure(const text_case& text, const std::string& folder, int round
 
 }  // namespace
 
+// Each text's sizes, then both programs' medians: start to exit, and the processor time
+// each cost itself (which another load on the machine disturbs less). A ratio is the
+// median of the pairs' ratios. A listing that is not the plain program's, or a run that
+// failed, makes the figures meaningless: the benchmark then says so and fails.
 int main() {
   constexpr int rounds = 101;
   std::string pattern = "/tmp/basify-cli-bench-XXXXXX";
   const std::string folder = mkdtemp(pattern.data());
   std::printf(
-      "command line, start to exit, beside a plain C program that reads the source and\n"
-      "writes the same listing in one write (medians of %d paired runs; goal: ratio at\n"
-      "most 1.5 at every size; calls are the whole runs' read and write calls):\n",
+      "command line beside a plain C program that reads the source and writes the same\n"
+      "listing in one write; medians of %d paired runs (goal: ratio at most 1.5 at every\n"
+      "size); read and write calls of the whole runs:\n",
       rounds);
+  bool sound = true;
   for (const text_case& text : text_cases) {
     const case_figures figures = measure(text, folder, rounds);
-    std::printf("  %-31s %8ld -> %6ld bytes%s, status %d\n", std::string(text.label).c_str(),
+    const bool failed = figures.basify.status != 0 || figures.plain.status != 0;
+    sound = sound && figures.same && !failed;
+    std::printf("  %s: %ld -> %ld bytes%s%s\n", std::string(text.label).c_str(),
                 figures.source_bytes, figures.listing_bytes,
-                figures.same ? "" : ", NOT the plain program's bytes", figures.basify.status);
-    std::printf(
-        "    basify %7.3f ms (%4ld reads, %4ld writes), plain C %7.3f ms (%ld reads, %ld "
-        "writes), ratio %.2f\n",
-        figures.basify_ms, figures.basify.reads, figures.basify.writes, figures.plain_ms,
-        figures.plain.reads, figures.plain.writes, figures.basify_ms / figures.plain_ms);
+                figures.same ? "" : ", NOT the plain program's listing",
+                failed ? ", a run FAILED" : "");
+    std::printf("    start to exit: basify %.3f ms, plain C %.3f ms, ratio %.2f\n",
+                figures.basify_ms, figures.plain_ms, figures.ratio);
+    std::printf("    processor:     basify %.3f ms, plain C %.3f ms, ratio %.2f\n",
+                figures.basify_cpu_ms, figures.plain_cpu_ms, figures.cpu_ratio);
+    std::printf("    calls:         basify %ld reads, %ld writes; plain C %ld reads, %ld writes\n",
+                figures.basify.reads, figures.basify.writes, figures.plain.reads,
+                figures.plain.writes);
   }
   rmdir(folder.c_str());
-  return 0;
+  return sound ? 0 : 1;
 }

@@ -171,12 +171,18 @@ uint64_t unplain_bits_at(const uint8_t* bytes) {
   return unplain_bits(word);
 }
 
-// How many of the first `count` bytes are plain. Sixteen bytes at a time are passed over
-// while neither of their words may hold another byte; from there on byte by byte.
+// How many of the first `count` bytes are plain. Thirty-two bytes at a time are passed
+// over while none of their words may hold another byte, then eight; from there on byte
+// by byte.
 int plain_prefix(const uint8_t* bytes, int count) {
   int i = 0;
-  while (i + 16 <= count && (unplain_bits_at(bytes + i) | unplain_bits_at(bytes + i + 8)) == 0) {
-    i += 16;
+  while (i + 32 <= count &&
+         (unplain_bits_at(bytes + i) | unplain_bits_at(bytes + i + 8) |
+          unplain_bits_at(bytes + i + 16) | unplain_bits_at(bytes + i + 24)) == 0) {
+    i += 32;
+  }
+  while (i + 8 <= count && unplain_bits_at(bytes + i) == 0) {
+    i += 8;
   }
   while (i < count && plain_byte(bytes[i])) {
     ++i;
