@@ -121,7 +121,7 @@ conversion_options wrapped() {
 }
 
 // 300 lines of 98 letters: 30,000 bytes, 235 blocks of 128 and the empty read; a listing
-// of 31,557 bytes (qbasic) or 33,450 (gwbasic). 300 lines of 3,500 letters: 1,050,600
+// of 31,557 bytes (qbasic) or 33,326 (gwbasic). 300 lines of 3,500 letters: 1,050,600
 // bytes, 9 blocks of 128 KiB. 300 lines of 1,232 letters wrapped: 4,800 statements, a
 // listing of 427,000 bytes or so, 4 blocks of 128 KiB.
 INSTANTIATE_TEST_SUITE_P(
