@@ -83,7 +83,7 @@ struct painted_screen {
   int cursor_row = 0;
   int sgr = 0;                // the foreground SGR in effect; 0 while unknown
   bool line_drawing = false;  // G0 holds DEC Special Graphics (a terminal starts with ASCII)
-  const terminal_charset* charset = &utf8_charset();  // how the terminal shows each glyph
+  const terminal_charset* charset = &utf8_terminal_charset;  // how the terminal shows each glyph
   terminal_palette palette = terminal_palette::dark;
   terminal_size size;
 };

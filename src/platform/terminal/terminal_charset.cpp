@@ -68,23 +68,26 @@ void fill_utf8_charset(terminal_charset& set) {
   set.high_byte_keys.fill(charset_no_key);
 }
 
-// The two fixed sets, each built on its first use (the program has one thread).
+terminal_charset built_utf8_charset() {
+  terminal_charset set;
+  fill_utf8_charset(set);
+  return set;
+}
+
+// The 8-bit fixed set, built on its first use (the program has one thread).
 struct built_charset {
   terminal_charset set;
   bool built = false;
 };
 
-built_charset utf8_set;
 built_charset ascii_set;
 
 }  // namespace
 
+const terminal_charset utf8_terminal_charset = built_utf8_charset();
+
 const terminal_charset& utf8_charset() {
-  if (!utf8_set.built) {
-    fill_utf8_charset(utf8_set.set);
-    utf8_set.built = true;
-  }
-  return utf8_set.set;
+  return utf8_terminal_charset;
 }
 
 const terminal_charset& ascii_charset() {

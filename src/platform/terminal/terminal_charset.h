@@ -40,6 +40,11 @@ struct terminal_charset {
 using upper_half_characters = std::array<char32_t, 256 - charset_upper_half>;
 
 const terminal_charset& utf8_charset();
+
+// The same UTF-8 set, built before main: its address is a constant, so that a screen
+// that starts out pointing at it (painted_screen) is set up at compile time and costs
+// nothing at start-up. No static initialiser reads it.
+extern const terminal_charset utf8_terminal_charset;
 const terminal_charset& ascii_charset();
 
 // The 8-bit set whose upper half holds `upper_half`.
