@@ -92,7 +92,9 @@ run_check package "$here/scripts/package-check.sh" "$here/build-package"
 # src/ compiled against POSIX.1-2008 and XSI only, so that no Linux-only call slips in.
 run_check strict-posix "$here/scripts/strict-posix.sh" "$here/build-strict-posix"
 
-# The benchmarks print figures and judge nothing, but one that cannot run is a fault.
+# The benchmarks print figures and judge nothing, but one that cannot run is a fault
+# (command_line_bench also fails when basify's listing is not its yardstick's, since its
+# ratios then compare different work).
 echo "== benchmarks"
 for bench in console_bench files_bench pattern_bench startup_bench command_line_bench; do
   if ! "$here/build/bench/$bench"; then
