@@ -15,6 +15,9 @@
 # last line says why), anything else for a failure.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+# What scripts/deps.sh says names the script the user ran, the first of those that run
+# one another.
+export BASIFY_SCRIPT=${BASIFY_SCRIPT:-$0}
 build=$(realpath -m "${1:-$here/build-package}")
 toolchain=()
 run_basify=basify
@@ -23,6 +26,9 @@ if [ $# -ge 2 ]; then
   run_basify="$build/run-under-qemu /usr/bin/basify"
 fi
 prompt="Input filename of text file:"
+# with_package_lock: dpkg waits for another apt or dpkg that holds the package lock.
+# shellcheck source=scripts/package-lock.sh
+source "$here/scripts/package-lock.sh"
 
 skip() {
   echo "package check skipped, because:"
@@ -81,8 +87,8 @@ if dpkg-query -W -f='${Status}' basify 2>/dev/null | grep -q "install ok install
 fi
 
 echo "== package: install"
-trap 'dpkg -r basify >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
-dpkg -i "$deb"
+trap 'with_package_lock dpkg -r basify >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
+with_package_lock dpkg -i "$deb"
 found=$(PATH=/usr/bin:/bin command -v basify) || fail "basify is not on PATH after the install"
 [ "$found" = /usr/bin/basify ] || fail "basify on PATH is $found, not /usr/bin/basify"
 
@@ -135,7 +141,7 @@ else
 fi
 
 echo "== package: remove"
-dpkg -r basify
+with_package_lock dpkg -r basify
 [ ! -e /usr/bin/basify ] || fail "/usr/bin/basify is still there after dpkg -r"
 [ ! -e /usr/share/man/man1/basify.1.gz ] || fail "the manual page is still there after dpkg -r"
 [ -z "$man_skipped" ] || skip "installed, ran and removed, but no manual page: $man_skipped"

@@ -14,6 +14,9 @@
 # one test each.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+# What scripts/deps.sh says names the script the user ran, the first of those that run
+# one another.
+export BASIFY_SCRIPT=${BASIFY_SCRIPT:-$0}
 # Every set that this script and the scripts it runs need, asked for at once: an ordinary
 # user is shown all that is missing in one block of commands, before anything is built.
 needed_sets=(test windows locales arm)
