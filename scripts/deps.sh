@@ -38,10 +38,12 @@ test_packages=("${run_packages[@]}"
   clang libclang-rt-14-dev
   # static checks
   clang-format clang-tidy cppcheck valgrind
-  # the Debian package: building it, lintian, its manual page
-  dpkg-dev file lintian man-db
+  # the Debian package: building it, lintian, its manual page, its bash completion
+  dpkg-dev file lintian man-db bash-completion
   # a BASIC interpreter of the line-numbered family, which runs the gwbasic listings
   python3-pcbasic
+  # DOS disk images, to carry a listing to an old machine on a floppy disk
+  mtools
 )
 
 # The Windows build: the MinGW-w64 cross compilers (the -posix ones, whose C++ library has

@@ -2,7 +2,7 @@
 # The Debian package, as a user gets it: builds it (cpack) in its own build folder, checks
 # it with lintian (no error and no warning), then, as root, installs it, runs `basify`
 # from PATH in a pseudo-terminal up to its first prompt and leaves it with Ctrl-C, reads
-# `man basify`, and removes the package again.
+# `man basify`, completes an option through bash-completion, and removes the package again.
 #
 # Usage: scripts/package-check.sh [build folder [toolchain file]]   (default: build-package)
 #
@@ -139,6 +139,19 @@ else
     fail "man basify does not show the page's NAME line"
   echo "man basify: $(grep -c '' <<<"$page") lines"
 fi
+
+# bash-completion finds the completion where the package put it, the first time basify
+# is completed, as in an interactive shell.
+echo "== package: bash completion"
+completion=/usr/share/bash-completion/bash_completion
+[ -r "$completion" ] || fail "bash-completion is not installed (scripts/deps.sh test installs it)"
+# (_completion_loader falls back to a completion of names when it finds none.)
+completed=$(bash -c 'source "$1"; _completion_loader basify
+  complete -p basify | grep -q " _basify basify$" || exit 1
+  COMP_WORDS=(basify --dia); COMP_CWORD=1; _basify 2>/dev/null; echo "${COMPREPLY[*]}"' \
+  completion "$completion") || fail "bash-completion did not load basify's completion"
+[ "$completed" = --dialect= ] || fail "basify --dia<Tab> completes to \"$completed\", not --dialect="
+echo "bash completion: basify --dia<Tab> gives --dialect="
 
 echo "== package: remove"
 with_package_lock dpkg -r basify
