@@ -15,16 +15,15 @@
 
 #include "child_process.h"
 #include "forked_child.h"
-#include "pseudo_terminal.h"
+#include "terminal_child.h"
 
 namespace {
 
 using clock_type = std::chrono::steady_clock;
 constexpr int poll_slice_ms = 20;
 
-// The session and its terminal, the folder and standard error.
-void child_settle(int slave, const char* folder, const char* errors) {
-  child_take_terminal(slave);
+// The folder and standard error of the child that holds the terminal.
+void child_settle(const char* folder, const char* errors) {
   const int error_fd = open(errors, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (error_fd < 0 || dup2(error_fd, STDERR_FILENO) < 0) {
     child_fail(errors);
@@ -81,9 +80,6 @@ bool read_int(int fd, int& value, clock_type::time_point end) {
 hangup_session::hangup_session(const std::string& program, const std::filesystem::path& folder,
                                const std::filesystem::path& stderr_file, terminal_holder holder)
     : holder_(holder) {
-  const pseudo_terminal pair = open_pseudo_terminal(80, 25);
-  master_ = pair.master;
-  const int slave = pair.slave;
   std::array<int, 2> report{-1, -1};
   if (holder_ == terminal_holder::other_process && pipe(report.data()) != 0) {
     throw std::runtime_error(std::string("pipe: ") + strerror(errno));
@@ -93,19 +89,20 @@ hangup_session::hangup_session(const std::string& program, const std::filesystem
   const std::string folder_text = folder.string();
   const std::string errors_text = stderr_file.string();
 
-  child_ = fork_child([&] {
-    close(master_);
-    child_settle(slave, folder_text.c_str(), errors_text.c_str());
+  const terminal_child child = start_on_terminal(80, 25, [&] {
+    child_settle(folder_text.c_str(), errors_text.c_str());
     if (holder_ == terminal_holder::basify) {
       child_exec(program.c_str(), environment.data());
     }
     close(report[0]);
     child_hold_session(program.c_str(), environment.data(), report[1]);
   });
+  master_ = child.terminal.master;
+  child_ = child.pid;
   if (child_ < 0) {
     throw std::runtime_error(std::string("fork: ") + strerror(errno));
   }
-  close(slave);  // only the program holds the terminal now
+  close(child.terminal.slave);  // only the program holds the terminal now
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   screen_.on_reply([this](std::string_view reply) {
     if (master_ >= 0 && write(master_, reply.data(), reply.size()) < 0) {
