@@ -181,6 +181,11 @@ void pty_session::signal(int number) {
   }
 }
 
+void pty_session::hang_up() {
+  close(master_);
+  master_ = -1;
+}
+
 void pty_session::signal_foreground(int number) {
   const pid_t group = tcgetpgrp(master_);
   if (group > 0) {
