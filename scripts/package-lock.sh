@@ -40,8 +40,14 @@ with_package_lock() {
       break
     fi
     if ! $said; then
-      echo "$BASIFY_SCRIPT: another apt or dpkg is at work" \
-        "($(grep -m 1 -E "$lock_refusal" "$log" | sed 's/^E: //; s/^dpkg: error: //'))."
+      local refusal holder
+      refusal=$(grep -m 1 -E "$lock_refusal" "$log" | sed 's/^E: //; s/^dpkg: error: //')
+      # dpkg names the holder's pid only; apt names its program too.
+      holder=$(sed -nE 's/.*locked by another process with pid ([0-9]+).*/\1/p' <<<"$refusal")
+      if [ -n "$holder" ] && [ -r "/proc/$holder/comm" ]; then
+        refusal+=" ($(cat "/proc/$holder/comm"))"
+      fi
+      echo "$BASIFY_SCRIPT: another apt or dpkg is at work ($refusal)."
       echo "$BASIFY_SCRIPT: waiting for it to finish, at most $lock_wait_seconds s" \
         "(trying again every $lock_poll_seconds s)..."
       said=true
