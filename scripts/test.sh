@@ -176,9 +176,9 @@ run_part arm build-arm64 build-arm64 build-arm64-e2e build-armhf build-armhf-e2e
 # size of each build folder (also in build/logs/folder-sizes.log).
 sizes=$(folder_sizes)
 echo
-echo "The whole output of each step is in build/logs/<step>.log, the benchmarks' figures"
-echo "in build/logs/benchmarks.log. This run took $((SECONDS - started)) s; the build folders" \
-  "take $(awk '{ total += $1 } END { printf "%.1f GB", total / 1024 }' <<<"$sizes"):"
+echo "The output of each step: build/logs/<step>.log (the benchmarks' figures in"
+echo "benchmarks.log). This run took $((SECONDS - started)) s; the build folders take" \
+  "$(awk '{ total += $1 } END { printf "%.1f GB", total / 1024 }' <<<"$sizes"):"
 awk '{ printf "  %-22s %6d MB\n", $2 "/", $1 }' <<<"$sizes" | tee "$logs/folder-sizes.log"
 echo
 for line in "${failures[@]}"; do
