@@ -1,6 +1,7 @@
 # Sourced by scripts/test.sh: each step of the run is one line on the screen, with its
 # result and its time, and its whole output goes to a log of its own in build/logs/. On a
-# failure the end of that log is shown under the step's line. A long step shows how far
+# failure the end of that log is shown under the step's line (in CI, where no file of
+# the run is kept, all of it). A long step shows how far
 # it has come: on a terminal on its own line, updated every second; elsewhere (CI's log)
 # one line a minute. The sourcing script sets $here and the counts of ctest-counts.sh.
 # shellcheck shell=bash
@@ -63,7 +64,12 @@ step() {
   counts+=", $((skipped - was_skipped)) skipped"
   printf '%-16s %-7s %5d s  %s\n' "$name" "$result" $((SECONDS - started)) "$counts"
   if [ "$result" = FAILED ]; then
-    tail -n "$tail_lines" "$log" | sed 's/^/  | /'
+    # CI keeps no file of the run, only what it printed: there, the whole log.
+    if [ "${CI:-}" = true ]; then
+      sed 's/^/  | /' "$log"
+    else
+      tail -n "$tail_lines" "$log" | sed 's/^/  | /'
+    fi
     echo "  the whole log: ${log#"$here/"}"
   fi
 }

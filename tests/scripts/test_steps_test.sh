@@ -24,6 +24,7 @@ passes() { numbers 500; passed=$((passed + 3)); }
 fails() { numbers 100; fail "the pretend check"; }
 skips() { echo "no such machine here"; skipped=$((skipped + 1)); }
 reads_input() { if read -r line; then echo "read: $line"; fi; }
+unset CI # the end of a failed step's log, as on a machine of one's own
 {
   step passing passes
   step failing fails
@@ -58,11 +59,16 @@ grep -qx '  | 70' <<<"$failed_part" && problem "more than the end of the log is 
 grep -qx '  the whole log: build/logs/failing.log' <<<"$failed_part" ||
   problem "the failed step does not say where its log is: $failed_part"
 
+# In CI, which keeps only what was printed, the whole log of a failed step.
+CI=true step failing fails >"$here/ci-screen"
+grep -qx '  | 1' "$here/ci-screen" && grep -qx '  | 100' "$here/ci-screen" ||
+  problem "CI is not shown the whole log of a failed step: $(cat "$here/ci-screen")"
+
 # A step has no standard input: a question would wait for nobody.
 grep -q 'read: ' "$here/build/logs/reading.log" && problem "a step read standard input"
 
-[ "$passed" -eq 3 ] && [ "$failed" -eq 1 ] && [ "$skipped" -eq 1 ] &&
-  [ "${failures[*]}" = "the pretend check" ] ||
+[ "$passed" -eq 3 ] && [ "$failed" -eq 2 ] && [ "$skipped" -eq 1 ] &&
+  [ "${failures[*]}" = "the pretend check the pretend check" ] ||
   problem "the counts are $passed, $failed, $skipped (${failures[*]})"
 
 [ "$problems" -eq 0 ] && echo "ok: one line a step, its log in build/logs, the end of a failed one"
