@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal_child.h"
+#include "bench_terminal.h"
 
 namespace {
 

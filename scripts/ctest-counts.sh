@@ -53,6 +53,7 @@ count_check() {
     skipped=$((skipped + 1))
     skips+=("$name: $(tail -n 1 "$output")")
   else
-    fail "$name (exit status $status; see above)"
+    # shellcheck disable=SC2154 # $here is set by the sourcing script
+    fail "$name (exit status $status; its output: ${output#"$here/"})"
   fi
 }

@@ -18,7 +18,11 @@
 # prints the commands it would run as one block to paste into a root shell, and stops
 # with status 1. With --print first it installs nothing and prints only those commands,
 # on one line (nothing when nothing is missing), for a script that adds a step of its own.
+# While another apt or dpkg holds the package lock, it waits for it, saying so. What it
+# says is labelled with the script the user ran (scripts/test.sh, say), not deps.sh.
 set -euo pipefail
+# shellcheck source=scripts/package-lock.sh
+source "$(dirname "$0")/package-lock.sh"
 
 # Each set is an array named <set>_packages; adding a package, or a set, is one line here.
 # A set whose packages come from other architectures names them in <set>_architectures.
@@ -34,10 +38,12 @@ test_packages=("${run_packages[@]}"
   clang libclang-rt-14-dev
   # static checks
   clang-format clang-tidy cppcheck valgrind
-  # the Debian package: building it, lintian, its manual page
-  dpkg-dev file lintian man-db
+  # the Debian package: building it, lintian, its manual page, its bash completion
+  dpkg-dev file lintian man-db bash-completion
   # a BASIC interpreter of the line-numbered family, which runs the gwbasic listings
   python3-pcbasic
+  # DOS disk images, to carry a listing to an old machine on a floppy disk
+  mtools
 )
 
 # The Windows build: the MinGW-w64 cross compilers (the -posix ones, whose C++ library has
@@ -108,7 +114,7 @@ if ! command -v dpkg-query >/dev/null 2>&1; then
     all+=("${set_list[@]}")
     unset -n set_list
   done
-  echo "scripts/deps.sh: no dpkg here, so nothing is installed; make sure you have what" \
+  echo "$BASIFY_SCRIPT: no dpkg here, so nothing is installed; make sure you have what" \
     "these Debian packages hold: ${all[*]}" >&2
   exit 0
 fi
@@ -171,7 +177,8 @@ for a in "${architectures_to_add[@]}"; do
   commands+=("dpkg --add-architecture $a")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  commands+=("apt-get update" "apt-get install -y --no-install-recommends ${missing[*]}")
+  commands+=("apt-get update"
+    "apt-get $apt_lock_option install -y --no-install-recommends ${missing[*]}")
 fi
 for l in "${locales_to_make[@]}"; do
   commands+=("localedef -i ${l%%.*} -f ${l#*.} $l")
@@ -208,13 +215,13 @@ print_block() {
 
 stop_with_block() {
   {
-    echo "scripts/deps.sh: this machine lacks what these sets need:"
+    echo "$BASIFY_SCRIPT: this machine lacks what these sets need:"
     printf '  %s\n' "${missing_by_set[@]}"
     echo "As root (for example after \`su -\`), run this block, all of it at once:"
     echo
     print_block
     echo
-    echo "Then run the same script again."
+    echo "Then run $BASIFY_SCRIPT again."
   } >&2
   exit 1
 }
@@ -237,7 +244,7 @@ fi
 for line in "${commands[@]}"; do
   echo "Running: ${as_root[*]}${as_root[*]:+ }$line"
   read -ra words <<<"$line"
-  if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${words[@]}"; then
+  if ! with_package_lock "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${words[@]}"; then
     [ ${#as_root[@]} -eq 0 ] && exit 1
     stop_with_block
   fi

@@ -5,6 +5,9 @@
 # the input that caused it is kept in build-fuzz/findings/<target>/.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+# What scripts/deps.sh says names the script the user ran, the first of those that run
+# one another.
+export BASIFY_SCRIPT=${BASIFY_SCRIPT:-$0}
 seconds=${FUZZ_SECONDS:-30}
 build="$here/build-fuzz"
 targets=(reader key_decoder)

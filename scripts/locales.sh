@@ -6,4 +6,7 @@
 # that need a locale that is missing skip, saying why.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+# What scripts/deps.sh says names the script the user ran, the first of those that run
+# one another.
+export BASIFY_SCRIPT=${BASIFY_SCRIPT:-$0}
 exec "$here/scripts/deps.sh" locales

@@ -2,7 +2,7 @@
 # The Debian package, as a user gets it: builds it (cpack) in its own build folder, checks
 # it with lintian (no error and no warning), then, as root, installs it, runs `basify`
 # from PATH in a pseudo-terminal up to its first prompt and leaves it with Ctrl-C, reads
-# `man basify`, and removes the package again.
+# `man basify`, completes an option through bash-completion, and removes the package again.
 #
 # Usage: scripts/package-check.sh [build folder [toolchain file]]   (default: build-package)
 #
@@ -15,6 +15,9 @@
 # last line says why), anything else for a failure.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+# What scripts/deps.sh says names the script the user ran, the first of those that run
+# one another.
+export BASIFY_SCRIPT=${BASIFY_SCRIPT:-$0}
 build=$(realpath -m "${1:-$here/build-package}")
 toolchain=()
 run_basify=basify
@@ -23,6 +26,9 @@ if [ $# -ge 2 ]; then
   run_basify="$build/run-under-qemu /usr/bin/basify"
 fi
 prompt="Input filename of text file:"
+# with_package_lock: dpkg waits for another apt or dpkg that holds the package lock.
+# shellcheck source=scripts/package-lock.sh
+source "$here/scripts/package-lock.sh"
 
 skip() {
   echo "package check skipped, because:"
@@ -81,8 +87,8 @@ if dpkg-query -W -f='${Status}' basify 2>/dev/null | grep -q "install ok install
 fi
 
 echo "== package: install"
-trap 'dpkg -r basify >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
-dpkg -i "$deb"
+trap 'with_package_lock dpkg -r basify >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
+with_package_lock dpkg -i "$deb"
 found=$(PATH=/usr/bin:/bin command -v basify) || fail "basify is not on PATH after the install"
 [ "$found" = /usr/bin/basify ] || fail "basify on PATH is $found, not /usr/bin/basify"
 
@@ -134,8 +140,21 @@ else
   echo "man basify: $(grep -c '' <<<"$page") lines"
 fi
 
+# bash-completion finds the completion where the package put it, the first time basify
+# is completed, as in an interactive shell.
+echo "== package: bash completion"
+completion=/usr/share/bash-completion/bash_completion
+[ -r "$completion" ] || fail "bash-completion is not installed (scripts/deps.sh test installs it)"
+# (_completion_loader falls back to a completion of names when it finds none.)
+completed=$(bash -c 'source "$1"; _completion_loader basify
+  complete -p basify | grep -q " _basify basify$" || exit 1
+  COMP_WORDS=(basify --dia); COMP_CWORD=1; _basify 2>/dev/null; echo "${COMPREPLY[*]}"' \
+  completion "$completion") || fail "bash-completion did not load basify's completion"
+[ "$completed" = --dialect= ] || fail "basify --dia<Tab> completes to \"$completed\", not --dialect="
+echo "bash completion: basify --dia<Tab> gives --dialect="
+
 echo "== package: remove"
-dpkg -r basify
+with_package_lock dpkg -r basify
 [ ! -e /usr/bin/basify ] || fail "/usr/bin/basify is still there after dpkg -r"
 [ ! -e /usr/share/man/man1/basify.1.gz ] || fail "the manual page is still there after dpkg -r"
 [ -z "$man_skipped" ] || skip "installed, ran and removed, but no manual page: $man_skipped"

@@ -9,6 +9,9 @@
 # cannot run).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+# What scripts/deps.sh says names the script the user ran, the first of those that run
+# one another.
+export BASIFY_SCRIPT=${BASIFY_SCRIPT:-$0}
 build=$(realpath -m "${1:-$here/build}")
 jobs=$(nproc)
 

@@ -6,6 +6,9 @@
 # Usage: scripts/strict-posix.sh [build folder]   (default: build-strict-posix)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+# What scripts/deps.sh says names the script the user ran, the first of those that run
+# one another.
+export BASIFY_SCRIPT=${BASIFY_SCRIPT:-$0}
 build=$(realpath -m "${1:-$here/build-strict-posix}")
 "$here/scripts/deps.sh" run
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBASIFY_STRICT_POSIX=ON \

@@ -17,6 +17,9 @@
 # scripts/test.sh adds these to its own.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+# What scripts/deps.sh says names the script the user ran, the first of those that run
+# one another.
+export BASIFY_SCRIPT=${BASIFY_SCRIPT:-$0}
 "$here/scripts/deps.sh" arm || exit 1
 jobs=$(nproc)
 started=$(date +%s)

@@ -12,6 +12,9 @@
 # scripts/test.sh adds these to its own. The Wine processes it started are ended at the end.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+# What scripts/deps.sh says names the script the user ran, the first of those that run
+# one another.
+export BASIFY_SCRIPT=${BASIFY_SCRIPT:-$0}
 "$here/scripts/deps.sh" windows || exit 1
 jobs=$(nproc)
 cross="$here/build-windows"

@@ -7,22 +7,32 @@
 #
 # Each build folder is configured with every option its run relies on, so a folder that
 # scripts/run.sh or a person configured differently before is put right. Every step runs
-# even when one before it failed; the summary at the end names each failure and each
-# skipped test with its reason, and its last line adds everything up:
+# even when one before it failed, and shows as one line with its result, its time and
+# its counts; its whole output is in build/logs/<step>.log, and the end of that log is
+# shown under a step that failed (scripts/test-steps.sh). The summary at the end names
+# each failure and each skipped test with its reason, gives the build folders' sizes,
+# and its last line adds everything up:
 #   tests: N passed, N failed, N skipped
 # where the Release build, the fuzzing, the static checks and the package check count as
-# one test each.
+# one test each. A step is one line below: run_suite, run_check or run_part.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+# What scripts/deps.sh says names the script the user ran, the first of those that run
+# one another.
+export BASIFY_SCRIPT=${BASIFY_SCRIPT:-$0}
 # Every set that this script and the scripts it runs need, asked for at once: an ordinary
 # user is shown all that is missing in one block of commands, before anything is built.
 needed_sets=(test windows locales arm)
 "$here/scripts/deps.sh" "${needed_sets[@]}" || exit 1
 jobs=$(nproc)
+started=$SECONDS
 
 # The counts, fail, run_ctest and count_check.
 # shellcheck source=scripts/ctest-counts.sh
 source "$here/scripts/ctest-counts.sh"
+# step, which runs one step on one line, its output in its log, and folder_sizes.
+# shellcheck source=scripts/test-steps.sh
+source "$here/scripts/test-steps.sh"
 
 # Skipped tests of the last ctest run in $1 with the first line of the reason each gave:
 # "name: reason". The reason is the line after gtest's "file:line: Skipped".
@@ -39,7 +49,12 @@ skip_reasons() {
     }' "$1/Testing/Temporary/LastTest.log" | sort
 }
 
+# A build folder's suite, configured with the options given, built and run: one step.
 run_suite() {
+  step "$1" suite "$@"
+}
+
+suite() {
   local folder=$1
   shift
   local build="$here/$folder"
@@ -61,13 +76,15 @@ run_suite() {
 # A whole-run check, counted as one test: its name, then the command. A check that
 # exits with status 77 was skipped, and its last line of output says why.
 run_check() {
+  step "$1" check "$@"
+}
+
+check() {
   local name=$1
   shift
-  echo "== $name"
-  local output="$here/build/$name.log"
-  mkdir -p "$here/build"
-  "$@" 2>&1 | tee "$output"
-  count_check "$name" "${PIPESTATUS[0]}" "$output"
+  local status=0
+  "$@" || status=$?
+  count_check "$name" "$status" "$logs/$name.log"
 }
 
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBASIFY_SANITIZE=OFF -DBASIFY_BENCH=ON
@@ -92,21 +109,29 @@ run_check package "$here/scripts/package-check.sh" "$here/build-package"
 # src/ compiled against POSIX.1-2008 and XSI only, so that no Linux-only call slips in.
 run_check strict-posix "$here/scripts/strict-posix.sh" "$here/build-strict-posix"
 
-# The benchmarks print figures and judge nothing, but one that cannot run is a fault
-# (command_line_bench also fails when basify's listing is not its yardstick's, since its
-# ratios then compare different work).
-echo "== benchmarks"
-for bench in console_bench files_bench pattern_bench startup_bench command_line_bench; do
-  if ! "$here/build/bench/$bench"; then
-    fail "benchmark $bench did not run to its end"
-  fi
-done
+# The benchmarks print figures (in build/logs/benchmarks.log) and judge nothing, but one
+# that cannot run is a fault (command_line_bench also fails when basify's listing is not
+# its yardstick's, since its ratios then compare different work).
+benchmarks() {
+  local bench
+  for bench in console_bench files_bench pattern_bench startup_bench command_line_bench; do
+    echo "== $bench"
+    if ! "$here/build/bench/$bench"; then
+      fail "benchmark $bench did not run to its end"
+    fi
+  done
+}
+step benchmarks benchmarks
 
 # Runs scripts/test-$1.sh, its output kept in $2/test-$1.log, and adds up what it
 # reports: the counts of its closing line "$1 tests: N passed, N failed, N skipped", its
 # lines "$1 failed: ..." and "$1 skipped: ...", and the reasons of the tests skipped in
 # its ctest runs, read from the build folders named after $2.
 run_part() {
+  step "$1" part "$@"
+}
+
+part() {
   local part=$1 log_folder=$2
   shift 2
   mkdir -p "$here/$log_folder"
@@ -148,7 +173,15 @@ run_part windows build-windows build-windows build-windows-e2e
 # their packages and benchmarks.
 run_part arm build-arm64 build-arm64 build-arm64-e2e build-armhf build-armhf-e2e
 
-echo "== summary"
+# What this run measured, so that no figure has to be taken on trust: its time, and the
+# size of each build folder (also in build/logs/folder-sizes.log).
+sizes=$(folder_sizes)
+echo
+echo "The output of each step: build/logs/<step>.log (the benchmarks' figures in"
+echo "benchmarks.log). This run took $((SECONDS - started)) s; the build folders take" \
+  "$(awk '{ total += $1 } END { printf "%.1f GB", total / 1024 }' <<<"$sizes"):"
+awk '{ printf "  %-22s %6d MB\n", $2 "/", $1 }' <<<"$sizes" | tee "$logs/folder-sizes.log"
+echo
 for line in "${failures[@]}"; do
   echo "failed: $line"
 done

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal_child.h"
+#include "bench_terminal.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "basify_session.h"
 #include "command_line_run.h"
-#include "hangup_session.h"
+#include "forked_child.h"
 #include "private_mounts.h"
 
 namespace fs = std::filesystem;
@@ -94,6 +94,12 @@ INSTANTIATE_TEST_SUITE_P(faults, fatal_signal,
 
 // --- The terminal closed under the program ------------------------------------------
 
+// Two ways to lose a terminal: basify is the terminal's controlling process (it started
+// the session, as a login shell would) and the kernel sends it SIGHUP; or another process
+// holds the session and ignores SIGHUP, so that basify gets no signal and only finds its
+// terminal gone when it reads.
+enum class terminal_holder { basify, other_process };
+
 void PrintTo(terminal_holder holder, std::ostream* out) {
   *out << (holder == terminal_holder::basify ? "basify holds the terminal"
                                              : "another process holds the terminal");
@@ -105,13 +111,24 @@ class terminal_lost : public testing::TestWithParam<terminal_holder> {};
 // hang-up (129) instead of waiting or spinning on a terminal that is no more.
 TEST_P(terminal_lost, ends_as_on_a_hang_up) {
   temp_folder root;
-  const fs::path errors = root.path() / "stderr.txt";
-  hangup_session session(BASIFY_PROGRAM, root.path(), errors, GetParam());
-  ASSERT_TRUE(session.wait_for_prompt(7, 9, std::string(source_prompt))) << session.screen().dump();
-  session.close_terminal();
-  const exit_result result = session.wait_for_end();
+  session_options options;
+  options.command = {BASIFY_PROGRAM};
+  options.folder = root.path();
+  options.stderr_file = root.path() / "stderr.txt";
+  if (GetParam() == terminal_holder::other_process) {
+    options.in_child = child_hold_session;
+  }
+  pty_session session(options);
+  const std::string prompt(source_prompt);
+  ASSERT_TRUE(session.wait_until([&](const terminal_screen& screen) {
+    return screen.text(7, 9, static_cast<int>(prompt.size())) == prompt &&
+           screen.cursor() == screen_position{7 + static_cast<int>(prompt.size()), 9};
+  })) << session.screen().dump();
+  session.hang_up();
+  ASSERT_TRUE(session.wait_for_exit());
+  const exit_result result = session.result();
   EXPECT_TRUE(result.exited && result.status == 129) << describe(result);
-  EXPECT_EQ(read_bytes(errors), "");
+  EXPECT_EQ(read_bytes(options.stderr_file), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(faults, terminal_lost,

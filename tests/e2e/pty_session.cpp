@@ -18,6 +18,7 @@
 #include "child_process.h"
 #include "forked_child.h"
 #include "pseudo_terminal.h"
+#include "terminal_child.h"
 #include "unprivileged_user.h"
 
 extern char** environ;
@@ -111,15 +112,7 @@ pty_session::~pty_session() {
 }
 
 void pty_session::start(const session_options& options) {
-  const pseudo_terminal pair = open_pseudo_terminal(options.columns, options.rows);
-  master_ = pair.master;
-  slave_ = pair.slave;
-  tcgetattr(slave_, &modes_before_);
   screen_ = std::make_unique<terminal_screen>(options.columns, options.rows, options.utf8);
-  if (options.emulator_answers) {
-    screen_->on_reply([this](std::string_view reply) { write_all(master_, reply); });
-  }
-
   std::vector<std::string> arguments = options.command;
   std::vector<std::string> environment = child_environment(options.environment);
   std::vector<char*> argv = pointers_to(arguments);
@@ -129,9 +122,7 @@ void pty_session::start(const session_options& options) {
   const std::string out_file = options.stdout_file.string();
   const std::string err_file = options.stderr_file.string();
 
-  pid_ = fork_child([&] {
-    close(master_);
-    child_take_terminal(slave_);
+  const terminal_child child = start_on_terminal(options.columns, options.rows, [&] {
     dup2(STDOUT_FILENO, STDERR_FILENO);
     if (!folder.empty() && chdir(folder.c_str()) != 0) {
       child_fail(folder.c_str());
@@ -150,6 +141,13 @@ void pty_session::start(const session_options& options) {
     execve(argv[0], argv.data(), envp.data());
     child_fail(argv[0]);
   });
+  master_ = child.terminal.master;
+  slave_ = child.terminal.slave;
+  modes_before_ = child.modes_before;
+  pid_ = child.pid;
+  if (options.emulator_answers) {
+    screen_->on_reply([this](std::string_view reply) { write_all(master_, reply); });
+  }
   if (pid_ < 0) {
     throw std::runtime_error(std::string("fork: ") + strerror(errno));
   }
@@ -181,6 +179,11 @@ void pty_session::signal(int number) {
   if (running()) {
     kill(pid_, number);
   }
+}
+
+void pty_session::hang_up() {
+  close(master_);
+  master_ = -1;
 }
 
 void pty_session::signal_foreground(int number) {

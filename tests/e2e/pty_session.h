@@ -65,6 +65,9 @@ class pty_session {
   // A new size: the emulator's screen first, then the pty (the program gets SIGWINCH).
   void resize(int columns, int rows);
   void signal(int number);
+  // Closes this end of the terminal, as when a terminal window is closed or an SSH
+  // connection drops: the terminal hangs up under the program. Nothing is read after it.
+  void hang_up();
   // Sends the signal to the terminal's foreground process group, as the terminal's own
   // keys would, whichever process of the session is in the foreground.
   void signal_foreground(int number);

@@ -7,7 +7,9 @@
 # What must hold: an ordinary user without sudo is stopped by scripts/test.sh before
 # anything is built, with every set that is missing named and one block of commands that,
 # pasted into a root shell once, installs everything, so that the next run finds nothing
-# missing; with sudo, or as root, the same is done at once.
+# missing; with sudo, or as root, the same is done at once, waiting for another apt or
+# dpkg that holds the package lock. What deps.sh says is labelled with the script that
+# was run.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 scratch=$(mktemp -d)
@@ -20,7 +22,7 @@ fail() {
 }
 
 # The real tools the scripts use, linked into the pretend PATH; sudo only where asked.
-real_tools=(bash env grep sed cat dirname mkdir rm tr)
+real_tools=(bash env grep sed cat dirname mkdir rm tr tee mktemp)
 stand_in() { # name, then the script's body
   printf '#!/bin/bash\n%s\n' "$2" >"$scratch/bin/$1"
   chmod +x "$scratch/bin/$1"
@@ -42,8 +44,17 @@ machine() { # a fresh pretend machine: nothing installed, no locale made, ordina
   stand_in dpkg-query "p=\${!#}; echo \"\$p\" >>$state/queried
 grep -qxF \"\$p\" $state/installed && echo 'install ok installed'"
   stand_in locale "printf 'C\nC.utf8\nPOSIX\n'; cat $state/locales"
+  # Another apt or dpkg holds the package lock for as many more tries as $state/lock says.
+  echo 0 >"$state/lock"
+  stand_in lock_refused "n=\$(cat $state/lock); [ \"\$n\" -gt 0 ] || exit 1
+echo \$((n - 1)) >$state/lock"
   # A package of another architecture installs only once dpkg knows that architecture.
   stand_in apt-get "echo \"apt-get \$*\" >>$state/ran
+if lock_refused; then
+  echo 'E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)' >&2
+  exit 100
+fi
+[ \"\$1\" = -o ] && shift 2
 [ \"\$1\" = install ] || exit 0
 shift 3
 for p; do
@@ -51,6 +62,12 @@ for p; do
 done
 printf '%s\n' \"\$@\" >>$state/installed"
   stand_in dpkg "echo \"dpkg \$*\" >>$state/ran
+if [ \"\$1\" != --print-foreign-architectures ] && lock_refused; then
+  echo 'dpkg: error: dpkg frontend lock was locked by another process with pid 4242' >&2
+  echo 'Note: removing the lock file is always wrong, can damage the locked area' >&2
+  echo 'and the entire system. See <https://wiki.debian.org/Teams/Dpkg/FAQ#db-lock>.' >&2
+  exit 2
+fi
 case \$1 in
   --print-foreign-architectures) cat $state/architectures ;;
   --add-architecture) echo \"\$2\" >>$state/architectures ;;
@@ -58,6 +75,8 @@ esac"
   stand_in localedef "echo \"localedef \$*\" >>$state/ran
 echo \"\${!#}\" | sed 's/ISO-8859-1/iso88591/' >>$state/locales"
   stand_in cmake "echo \"cmake \$*\" >>$state/ran; exit 1"
+  stand_in sleep "echo \"\$1\" >>$state/slept"
+  : >"$state/slept"
 }
 with_sudo() {
   stand_in sudo "echo sudo >>$scratch/state/ran; exec \"\$@\""
@@ -65,9 +84,10 @@ with_sudo() {
 as_root() {
   echo 0 >"$scratch/state/uid"
 }
-run() { # a script of the repository with the pretend PATH; its output in out, err
-  env -i PATH="$scratch/bin" HOME="$scratch" bash "$here/$1" "${@:2}" \
-    >"$scratch/out" 2>"$scratch/err"
+run() { # a script of the repository, run as scripts/NAME from the top of the clone with
+  # the pretend PATH; its output in out, err
+  (cd "$here" && env -i PATH="$scratch/bin" HOME="$scratch" bash "$1" "${@:2}" \
+    >"$scratch/out" 2>"$scratch/err")
 }
 # The block of commands the stop prints: the lines between the two empty lines after
 # "As root".
@@ -121,7 +141,8 @@ for row in "${cases[@]}"; do
   done
   missing=$(asked_and_missing | tr '\n' ' ')
   if [ -n "$missing" ]; then
-    expected+=("apt-get update" "apt-get install -y --no-install-recommends ${missing% }")
+    expected+=("apt-get update"
+      "apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends ${missing% }")
   fi
   grep -q "^  locales: .*the locale en_US.ISO-8859-1" "$scratch/err" &&
     expected+=("localedef -i en_US -f ISO-8859-1 en_US.ISO-8859-1")
@@ -182,6 +203,59 @@ run scripts/deps.sh test windows locales arm
 status=$?
 [ "$status" -eq 1 ] && grep -q '^  windows: ' "$scratch/err" && [ -n "$(block)" ] ||
   fail "a refusing sudo: status $status, and no block to paste: $(cat "$scratch/err")"
+
+# The stop is labelled with the script that was run, and so is the way on.
+for script in scripts/test.sh scripts/deps.sh; do
+  machine
+  if [ $script = scripts/deps.sh ]; then run $script windows; else run $script; fi
+  head -n 1 "$scratch/err" | grep -q "^$script: this machine lacks" &&
+    grep -q "^Then run $script again\.$" "$scratch/err" ||
+    fail "the stop of $script is not labelled $script: $(cat "$scratch/err")"
+done
+[ "$failures" -eq 0 ] && echo "ok: the stop names the script that was run"
+
+# Another apt or dpkg holds the package lock: deps.sh says so once, waits (every 5 s, at
+# most 600 s) and goes on; apt's and dpkg's refusals are not shown, only its own word.
+# A failure that is not the lock is not waited out. Each row: what is held and for how
+# many tries, the sets asked for, the status, and how many waits.
+lock_cases=(
+  "the lock free|0|test|0|0"
+  "the lock held for two tries of the update|2|test|0|2"
+  "the lock held while dpkg adds an architecture|1|arm|0|1"
+  "the lock never given up|1000|test|1|120"
+)
+for row in "${lock_cases[@]}"; do
+  IFS='|' read -r name held sets want_status want_waits <<<"$row"
+  machine
+  as_root
+  echo "$held" >"$scratch/state/lock"
+  run scripts/deps.sh "$sets"
+  status=$?
+  waits=$(grep -c . "$scratch/state/slept")
+  said=$(grep -c "^scripts/deps.sh: another apt or dpkg is at work" "$scratch/out")
+  [ "$status" -eq "$want_status" ] || fail "$name: deps.sh ended with status $status"
+  [ "$waits" -eq "$want_waits" ] || fail "$name: it waited $waits times, not $want_waits"
+  [ "$said" -eq "$([ "$want_waits" -gt 0 ] && echo 1 || echo 0)" ] ||
+    fail "$name: it said $said times that another apt or dpkg is at work"
+  grep -q -v '^5$' "$scratch/state/slept" && fail "$name: a wait was not 5 s"
+  grep -qE '^(E: Could not get lock|dpkg: error:|Note: removing)' "$scratch/out" "$scratch/err" &&
+    fail "$name: the refusals were shown: $(cat "$scratch/out")"
+  if [ "$want_status" -eq 0 ]; then
+    run scripts/deps.sh "$sets"
+    [ ! -s "$scratch/out" ] || fail "$name: not everything was installed: $(cat "$scratch/out")"
+  else
+    grep -q "^scripts/deps.sh: the package lock is still held after 600 s" "$scratch/out" ||
+      fail "$name: giving up was not said: $(cat "$scratch/out")"
+  fi
+done
+machine
+as_root
+stand_in apt-get "echo 'E: Unable to locate package cmake' >&2; exit 100"
+run scripts/deps.sh run
+status=$?
+[ "$status" -eq 1 ] && [ ! -s "$scratch/state/slept" ] ||
+  fail "a failure that is not the lock: status $status, $(grep -c . "$scratch/state/slept") waits"
+[ "$failures" -eq 0 ] && echo "ok: another apt or dpkg at work is waited for, saying so"
 
 # A set that does not exist is refused.
 run scripts/deps.sh tset

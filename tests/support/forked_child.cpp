@@ -3,6 +3,7 @@
 #include "forked_child.h"
 
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,4 +47,27 @@ void child_take_terminal(int slave) {
   dup2(slave, STDIN_FILENO);
   dup2(slave, STDOUT_FILENO);
   close(slave);
+}
+
+void child_hold_session() {
+  signal(SIGHUP, SIG_IGN);
+  const pid_t program = fork();
+  if (program < 0) {
+    child_fail("fork");
+  }
+  if (program == 0) {
+    signal(SIGHUP, SIG_DFL);
+    return;
+  }
+  int status = 0;
+  while (waitpid(program, &status, 0) < 0) {
+    if (errno != EINTR) {
+      child_fail("waitpid");
+    }
+  }
+  if (WIFSIGNALED(status)) {
+    signal(WTERMSIG(status), SIG_DFL);
+    raise(WTERMSIG(status));
+  }
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
 }

@@ -1,6 +1,7 @@
 // A file system of a test's own: a tmpfs mounted in a mount namespace private to the
 // calling process, so that it and the children it starts afterwards see it and nothing
-// outside does. Linux only; needs root.
+// outside does. Linux only. As root, in a mount namespace of its own; as an ordinary user,
+// where the kernel lets one, in a user namespace of its own too (see the .cpp).
 #pragma once
 
 #include <filesystem>

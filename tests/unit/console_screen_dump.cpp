@@ -1,39 +1,19 @@
 #include "console_screen_dump.h"
 
-#include <array>
-#include <utility>
-
+#include "platform/base/cp437.h"
 #include "platform/console/console.h"
 
 namespace {
 
-// The twelve frame glyphs; every other byte outside printable ASCII shows as a middle dot,
-// so that a stray control code or a 0 never passes for a blank.
-constexpr std::array<std::pair<uint8_t, const char*>, 12> box_glyphs = {{
-    {0xDA, "┌"},
-    {0xBF, "┐"},
-    {0xC0, "└"},
-    {0xD9, "┘"},
-    {0xC4, "─"},
-    {0xB3, "│"},
-    {0xC9, "╔"},
-    {0xBB, "╗"},
-    {0xC8, "╚"},
-    {0xBC, "╝"},
-    {0xCD, "═"},
-    {0xBA, "║"},
-}};
-
+// Each cell as the program shows it, in code page 437's own glyphs (the frames' ╔ ═ ║ and
+// the rest), except the two blanks that are not a space: 0 and 255 show as a middle dot,
+// so that a stray 0 never passes for a blank.
 std::string glyph_text(uint8_t glyph) {
-  if (glyph >= 32 && glyph < 127) {
-    return {static_cast<char>(glyph)};
+  if (cp437_is_blank(glyph) && glyph != ' ') {
+    return "·";
   }
-  for (const auto& [byte, text] : box_glyphs) {
-    if (byte == glyph) {
-      return text;
-    }
-  }
-  return "·";
+  const utf8_glyph& text = cp437_utf8(glyph);
+  return {text.bytes.data(), text.length};
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Golden text dumps of the console model for tests: one line per row, glyph bytes shown
-// as characters (the frame glyphs as their box-drawing characters), trailing blanks cut.
+// Golden text dumps of the console model for tests: one line per row, each cell's glyph
+// as code page 437 shows it (0 and 255 as a middle dot), trailing blanks cut.
 #pragma once
 
 #include <string>

@@ -14,8 +14,7 @@
 #include <cstdlib>
 
 #include "child_process.h"
-#include "forked_child.h"
-#include "pseudo_terminal.h"
+#include "terminal_child.h"
 
 namespace {
 
@@ -55,21 +54,19 @@ void take_available(pty_child& child, int wait_ms) {
 
 pty_child start_on_pty(const std::function<void(int report_fd)>& body, int columns, int rows) {
   pty_child child;
-  const pseudo_terminal pair = open_pseudo_terminal(columns, rows);
-  child.master = pair.master;
-  child.slave = pair.slave;
-  child.slave_name = pair.slave_name;
-  tcgetattr(child.slave, &child.modes_before);
   std::array<int, 2> pipe_ends{};
   if (pipe(pipe_ends.data()) != 0) {
     return child;
   }
-  child.pid = fork_child([&] {
+  const terminal_child started = start_on_terminal(columns, rows, [&] {
     close(pipe_ends[0]);
-    close(child.master);
-    child_take_terminal(child.slave);
     body(pipe_ends[1]);
   });
+  child.master = started.terminal.master;
+  child.slave = started.terminal.slave;
+  child.slave_name = started.terminal.slave_name;
+  child.modes_before = started.modes_before;
+  child.pid = started.pid;
   close(pipe_ends[1]);
   child.reports = pipe_ends[0];
   return child;
