@@ -18,7 +18,7 @@ constexpr int text_buffer_capacity = 512;  // the largest block a writer may ask
 enum class file_mode : uint8_t { closed, reading, writing };
 
 struct text_file_record {
-  name_text name;
+  path_text name;
   file_mode mode = file_mode::closed;
   int handle = -1;
   bool standard = false;   // stands for standard input or output: never closed
@@ -51,6 +51,7 @@ void replace_files_whole();
 
 // Gives the file its name (used whole), marks it closed, empties the buffer and sets
 // the write block back to `text_buffer_size`.
+void assign_text_file(const path_text& name);
 void assign_text_file(const name_text& name);
 
 // Writes in blocks of `bytes` (from `text_buffer_size` to `text_buffer_capacity`) until
