@@ -88,6 +88,15 @@ void take_system_hooks() {
   hooks_taken = true;
 }
 
+// A console set to code page 65001 shows UTF-8; any other reader gets ASCII.
+bool system_messages_take_utf8() {
+  return GetConsoleOutputCP() == CP_UTF8;
+}
+
+// Windows has no other signals that end a program: the console's control events are
+// taken at start-up, and a crash goes to the exception filter.
+void take_ending_hooks() {}
+
 // Nothing on Windows needs to stay taken while the report is written.
 void restore_system_hooks(bool /*keep_pipe_ignored*/) {
   if (!hooks_taken) {
