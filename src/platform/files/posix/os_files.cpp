@@ -466,15 +466,25 @@ int os_create_replacement(const path_text& name, int& handle) {
   return 0;
 }
 
+// The rename and the record that no temporary is left go together, every signal held
+// off: an ending in between would remove a name that is no longer the temporary's.
 int os_commit_replacement() {
   if (temporary_exists == 0) {
     return 0;
   }
-  if (rename(temporary_path.data(), replaced_path.data()) != 0) {
-    const int error = errno;
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
+  const bool renamed = rename(temporary_path.data(), replaced_path.data()) == 0;
+  const int error = errno;
+  if (renamed) {
+    temporary_exists = 0;
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (!renamed) {
     discard_temporary();
     return error_number(error, os_operation::create, replaced_path.data());
   }
-  temporary_exists = 0;
   return 0;
 }
