@@ -444,9 +444,13 @@ class ending_signals : public testing::Test {
 // stopped until the folder shows it): the temporary goes, the old listing stays, and the
 // status is 128 + the signal.
 TEST_F(ending_signals, each_removes_the_temporary) {
-  std::vector<int> signals = {SIGTERM, SIGHUP, SIGQUIT,  SIGUSR1,      SIGALRM,
-                              SIGABRT, SIGSYS, SIGSEGV,  SIGBUS,       SIGTRAP,
-                              SIGILL,  SIGIO,  SIGRTMIN, SIGRTMIN + 3, SIGRTMAX};
+  std::vector<int> signals = {SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGALRM, SIGABRT,
+                              SIGSYS,  SIGSEGV, SIGBUS,  SIGTRAP, SIGILL,  SIGIO};
+  // qemu-user, which runs another build's basify, keeps real-time signals of its own and
+  // gives the program others under the same numbers.
+  if (BASIFY_PROGRAM_IS_OTHER_BUILDS == 0) {
+    signals.insert(signals.end(), {SIGRTMIN, SIGRTMIN + 3, SIGRTMAX});
+  }
 #ifdef SIGPWR
   signals.push_back(SIGPWR);
 #endif

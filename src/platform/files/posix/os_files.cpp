@@ -137,8 +137,8 @@ bool make_temporary_template() {
   } else {
     name_max = pathconf(".", _PC_NAME_MAX);
   }
-  if (name_max <= 0) {
-    name_max = 255;
+  if (name_max <= static_cast<long>(suffix.size())) {
+    name_max = 255;  // no answer, or none that makes sense
   }
   size_t keep = name_length;
   const size_t component_room = static_cast<size_t>(name_max) - suffix.size();
