@@ -88,9 +88,10 @@ void take_system_hooks() {
   hooks_taken = true;
 }
 
-// A console set to code page 65001 shows UTF-8; any other reader gets ASCII.
+// The names of the command line are the wide command line's characters in UTF-8, and
+// messages carry them so; the console acts on no byte of a character beyond ASCII.
 bool system_messages_take_utf8() {
-  return GetConsoleOutputCP() == CP_UTF8;
+  return true;
 }
 
 // Windows has no other signals that end a program: the console's control events are
