@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   const command_line_names names = parse_command_line(argc, argv);
   runtime_startup();
   if (names.source != nullptr) {
+    command_line_terminal_startup();
     convert_from_command_line(names);
   }
   terminal_device_startup();

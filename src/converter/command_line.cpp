@@ -9,7 +9,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "converter/command_line_conversion.h"
 #include "converter/conversion_options.h"
+#include "converter/quoted_name.h"
 #include "platform/base/byte_buffer.h"
 #include "platform/runtime/runtime.h"
 
@@ -76,12 +78,20 @@ constexpr std::array<option, 8> long_options = {{
     {nullptr, 0, nullptr, 0},
 }};
 
-// A message is kept in a fixed buffer, cut where the buffer ends.
-using message_line = byte_buffer<512>;
+// A message is kept in a fixed buffer, big enough for the longest quoted argument.
+using message_line = byte_buffer<quoted_name_capacity + 200>;
+message_line line;
+quoted_name quoted;
+
+// The argument as the message shows it (quoted_name.h).
+std::string_view quote(std::string_view argument, quoting how = quoting::when_needed) {
+  clear_buffer(quoted);
+  put_quoted(quoted, argument, how, messages_take_utf8());
+  return quoted.view();
+}
 
 [[noreturn]] void usage_error(std::string_view what, std::string_view detail,
                               std::string_view after = "") {
-  message_line line;
   put(line, "basify: ");
   put(line, what);
   put(line, detail);
@@ -105,7 +115,7 @@ void take_wrap_width(const char* value) {
     width = width * 10 + (value[i] - '0');
   }
   if (!digits || width < wrap_width_least || width > wrap_width_most) {
-    usage_error("--wrap takes a width from 20 to 80, not ", std::string_view(value).substr(0, 200));
+    usage_error("--wrap takes a width from 20 to 80, not ", quote(value));
   }
   options.wrap_width = width;
 }
@@ -117,23 +127,27 @@ void take_dialect(const char* value) {
   } else if (name == "gwbasic") {
     options.dialect = listing_dialect::gwbasic;
   } else {
-    usage_error("unknown dialect '", name.substr(0, 200), "' (qbasic or gwbasic)");
+    usage_error("unknown dialect ", quote(name, quoting::always), " (qbasic or gwbasic)");
   }
 }
 
-// The argument that getopt_long refused, as the user wrote it.
-std::string_view refused_argument(char** argv) {
-  return std::string_view(argv[optind - 1]).substr(0, 200);
+// What getopt_long refused, as the user wrote it: a long option is the whole word it
+// took (getopt_long moved past it: `optind` went on, to a word that begins with "--"); a
+// letter of a word of short options (basify has none) is that letter after a dash.
+std::string_view refused_option(char** argv, int word_before) {
+  if (optind > word_before && std::strncmp(argv[optind - 1], "--", 2) == 0) {
+    return quote(argv[optind - 1]);
+  }
+  const std::array<char, 2> letter = {'-', static_cast<char>(optopt)};
+  return quote({letter.data(), letter.size()});
 }
 
-void take_option(int code, char** argv) {
+void take_option(int code, char** argv, int word_before) {
   switch (code) {
     case option_help:
-      write_message(standard_stream::output, help_text);
-      end_program(0);
+      answer_on_standard_output(help_text);
     case option_version:
-      write_message(standard_stream::output, version_text);
-      end_program(0);
+      answer_on_standard_output(version_text);
     case option_lf:
       options.lf_ends_line = true;
       return;
@@ -150,9 +164,9 @@ void take_option(int code, char** argv) {
       take_dialect(optarg);
       return;
     case ':':
-      usage_error("option needs a value: ", refused_argument(argv));
+      usage_error("option needs a value: ", refused_option(argv, word_before));
     default:
-      usage_error("wrong option: ", refused_argument(argv));
+      usage_error("wrong option: ", refused_option(argv, word_before));
   }
 }
 
@@ -161,11 +175,12 @@ void take_option(int code, char** argv) {
 command_line_names parse_command_line(int argc, char** argv) {
   opterr = 0;  // the messages are the program's own, on one line
   for (;;) {
+    const int word_before = optind;
     const int code = getopt_long(argc, argv, ":", long_options.data(), nullptr);
     if (code == -1) {
       break;
     }
-    take_option(code, argv);
+    take_option(code, argv, word_before);
   }
   const int names = argc - optind;
   if (names == 0) {

@@ -8,6 +8,7 @@
 
 #include "converter/line_tables.h"
 #include "converter/listing_writer.h"
+#include "converter/quoted_name.h"
 #include "converter/source_reader.h"
 #include "platform/base/byte_buffer.h"
 #include "platform/base/error_numbers.h"
@@ -42,23 +43,32 @@ constexpr std::array<error_words, 16> failure_words = {{
     {error_range_check, "more than 300 lines"},
 }};
 
-// The name that a failure's line names: the source while it is read, then the listing.
+// The names that a failure's line or a hint names, quoted (quoted_name.h): the source's
+// while it is read, then the listing's. A standard stream is named in words.
+quoted_name source_shown;
+quoted_name listing_shown;
 std::string_view reported_name;
 
 constexpr std::string_view standard_name = "-";
 
-std::string_view shown_name(std::string_view given, std::string_view standard_file) {
-  return given == standard_name ? standard_file : given;
+void show_name(quoted_name& shown, std::string_view given, std::string_view standard_file) {
+  clear_buffer(shown);
+  if (given == standard_name) {
+    put(shown, standard_file);
+  } else {
+    put_quoted(shown, given, quoting::when_needed, messages_take_utf8());
+  }
 }
 
-// A message is kept in a fixed buffer, cut where the buffer ends.
-using message_line = byte_buffer<600>;
+// A message is kept in a fixed buffer, big enough for the longest quoted name.
+using message_line = byte_buffer<quoted_name_capacity + 200>;
+message_line line;
 
 // "basify: NAME: WHAT" and a line end, on standard error.
 void tell(std::string_view name, std::string_view what) {
-  message_line line;
+  clear_buffer(line);
   put(line, "basify: ");
-  put(line, name.substr(0, 500));
+  put(line, name);
   put(line, ": ");
   put(line, what);
   put(line, "\n");
@@ -76,7 +86,7 @@ void report_failure(int number, code_place /*place*/) {
       return;
     }
   }
-  message_line what;
+  byte_buffer<16> what;
   put(what, "error ");
   put_number(what, number);
   tell(reported_name, what.view());
@@ -88,14 +98,14 @@ void report_failure(int number, code_place /*place*/) {
 }
 
 // The name as the text file takes it: empty for "-", the standard stream.
-name_text file_name_of(const char* given, std::string_view shown) {
-  name_text name;
+path_text file_name_of(const char* given, std::string_view shown) {
+  path_text name;
   if (std::string_view(given) == standard_name) {
     return name;
   }
   const size_t length = std::strlen(given);
-  if (length > static_cast<size_t>(name_width)) {
-    fail(shown, error_path_not_found);  // longer than any name the program takes
+  if (length > static_cast<size_t>(path_width)) {
+    fail(shown, error_path_not_found);  // longer than any path the system takes
   }
   append_bytes(name, reinterpret_cast<const uint8_t*>(given), length);
   return name;
@@ -122,30 +132,42 @@ void tell_findings(std::string_view source) {
 }  // namespace
 
 void convert_from_command_line(const command_line_names& names) {
-  const std::string_view source_shown = shown_name(names.source, "standard input");
-  const std::string_view listing_shown = shown_name(names.listing, "standard output");
+  show_name(source_shown, names.source, "standard input");
+  show_name(listing_shown, names.listing, "standard output");
   use_system_names();
   replace_files_whole();
   use_large_blocks();
   runtime_on_report(report_failure);
-  const name_text source = file_name_of(names.source, source_shown);
-  const name_text listing = file_name_of(names.listing, listing_shown);
+  const path_text source = file_name_of(names.source, source_shown.view());
+  const path_text listing = file_name_of(names.listing, listing_shown.view());
   // An empty name is not the standard stream here ("-" is): it names no file.
   if (*names.source == '\0') {
-    fail("''", error_file_not_found);
+    fail(source_shown.view(), error_file_not_found);
   }
   if (*names.listing == '\0') {
-    fail("''", error_path_not_found);
+    fail(listing_shown.view(), error_path_not_found);
   }
   if (source.length > 0 && os_names_folder(source)) {
-    tell(source_shown, "is a folder");
+    tell(source_shown.view(), "is a folder");
     runtime_on_report(nullptr);
     end_program(error_access_denied);
   }
-  reported_name = source_shown;
+  reported_name = source_shown.view();
   read_source_file(source);
-  tell_findings(source_shown);
-  reported_name = listing_shown;
+  tell_findings(source_shown.view());
+  reported_name = listing_shown.view();
   write_listing(listing);
+  end_program(0);
+}
+
+void answer_on_standard_output(std::string_view text) {
+  runtime_on_report(report_failure);
+  reported_name = "standard output";
+  assign_text_file(path_text{});
+  rewrite_text_file();
+  write_text_bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  close_text_file();
+  io_check({0, 0});
+  runtime_on_report(nullptr);
   end_program(0);
 }

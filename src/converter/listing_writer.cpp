@@ -153,6 +153,12 @@ bool continues_its_line(const statement_text& statement) {
 }  // namespace
 
 void write_listing(const name_text& listing_name) {
+  path_text whole;
+  copy_text(whole, listing_name);
+  write_listing(whole);
+}
+
+void write_listing(const path_text& listing_name) {
   assign_text_file(listing_name);
   if (numbered()) {
     set_text_file_block(numbered_listing_block);

@@ -47,4 +47,5 @@ constexpr bool stops_loading(uint8_t byte) {
   return byte == 0x0D || byte == 0x0A || byte == 0x1A || byte == 0x00;
 }
 
+void write_listing(const path_text& listing_name);
 void write_listing(const name_text& listing_name);

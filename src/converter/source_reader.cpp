@@ -292,6 +292,12 @@ void build_statement(const line_text& source, statement_text& statement) {
 }
 
 void read_source_file(const name_text& source_name) {
+  path_text whole;
+  copy_text(whole, source_name);
+  read_source_file(whole);
+}
+
+void read_source_file(const path_text& source_name) {
   assign_text_file(source_name);
   reset_text_file();
   io_check(check_site::reader_open);

@@ -6,6 +6,7 @@
 
 // Ends the program with the run-time error report when a file operation fails, or with
 // error 201 when the source holds more lines, or gives more statements, than the tables.
+void read_source_file(const path_text& source_name);
 void read_source_file(const name_text& source_name);
 
 // The described PRINT statement of one source line, cut to `line_width` characters.

@@ -11,14 +11,18 @@
 #include "child_process.h"
 #include "forked_child.h"
 #include "temp_folder.h"
+#include "unprivileged_user.h"
 
 namespace fs = std::filesystem;
 
 command_line_result run_command_line(const fs::path& folder,
                                      const std::vector<std::string>& arguments,
                                      const fs::path& standard_input,
-                                     const std::vector<std::string>& command) {
+                                     const std::vector<std::string>& command, run_as user) {
   temp_folder streams;
+  if (user == run_as::unprivileged) {
+    give_to_unprivileged_user(streams.path());
+  }
   const std::string out_path = streams.file("stdout");
   const std::string err_path = streams.file("stderr");
   const std::string in_path = standard_input.empty() ? "/dev/null" : standard_input.string();
@@ -36,6 +40,9 @@ command_line_result run_command_line(const fs::path& folder,
     const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
       child_fail("redirect");
+    }
+    if (user == run_as::unprivileged && !become_unprivileged()) {
+      child_fail("become_unprivileged");
     }
     if (chdir(where.c_str()) != 0) {
       child_fail("chdir");

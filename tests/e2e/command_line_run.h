@@ -13,9 +13,14 @@ struct command_line_result {
   std::string standard_error;
 };
 
+// Who runs it: this process's user, or, when this process is root, the unprivileged
+// user of unprivileged_user.h (the folders it needs given to it first).
+enum class run_as : bool { this_user, unprivileged };
+
 // Runs `command` (basify_command() when empty) with `arguments` in `folder`;
 // `standard_input` is a file to read, or /dev/null when empty.
 command_line_result run_command_line(const std::filesystem::path& folder,
                                      const std::vector<std::string>& arguments,
                                      const std::filesystem::path& standard_input = {},
-                                     const std::vector<std::string>& command = {});
+                                     const std::vector<std::string>& command = {},
+                                     run_as user = run_as::this_user);

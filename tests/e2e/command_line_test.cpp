@@ -227,6 +227,52 @@ INSTANTIATE_TEST_SUITE_P(
                      "basify: wrong option: -x\n" + try_help,
                      "",
                      ""},
+        command_case{"short_options_in_one_word",
+                     {"-xy", "plain.txt", "x.bas"},
+                     64,
+                     "basify: wrong option: -x\n" + try_help,
+                     "",
+                     ""},
+        command_case{"short_option_after_a_name",
+                     {"plain.txt", "-zz", "x.bas"},
+                     64,
+                     "basify: wrong option: -z\n" + try_help,
+                     "",
+                     ""},
+        command_case{"long_option_after_long_options",
+                     {"--lf", "--quotes", "-l", "plain.txt", "x.bas"},
+                     64,
+                     "basify: wrong option: -l\n" + try_help,
+                     "",
+                     ""},
+        command_case{
+            "escapes_in_an_option",
+            {"--n\x1b]0;T\x07\nfake: line", "plain.txt", "x.bas"},
+            64,
+            "basify: wrong option: '--n'$'\\033'']0;T'$'\\007\\n''fake: line'\n" + try_help,
+            "",
+            ""},
+        command_case{"escapes_in_a_value",
+                     {"--dialect=\x9b"
+                      "2J",
+                      "plain.txt", "x.bas"},
+                     64,
+                     "basify: unknown dialect ''$'\\233''2J' (qbasic or gwbasic)\n" + try_help,
+                     "",
+                     ""},
+        command_case{"escapes_in_a_name",
+                     {"no\x1b[31mRED\x1b]0;TITLE\a\nfake: line", "x.bas"},
+                     2,
+                     "basify: 'no'$'\\033''[31mRED'$'\\033'']0;TITLE'$'\\007\\n''fake: line': "
+                     "file not found\n",
+                     "",
+                     ""},
+        command_case{"quote_and_blank_in_a_name",
+                     {"it's here.txt", "x.bas"},
+                     2,
+                     "basify: 'it'\\''s here.txt': file not found\n",
+                     "",
+                     ""},
         command_case{"value_for_a_plain_option",
                      {"--lf=1", "plain.txt", "x.bas"},
                      64,
@@ -268,6 +314,32 @@ TEST(command_line_help, names_every_option_and_the_statuses_on_standard_output) 
        start = end + 1) {
     EXPECT_LE(end - start, 80U) << result.standard_output.substr(start, end - start);
   }
+}
+
+// An answer that cannot be written is a failure, as a listing that cannot be.
+TEST(command_line_help, to_a_full_disk_fails_with_a_message) {
+  temp_folder folder;
+  std::vector<std::string> command = {"/bin/sh", "-c", "exec \"$@\" >/dev/full", "sh"};
+  for (const std::string& word : basify_command()) {
+    command.push_back(word);
+  }
+  for (const char* option : {"--help", "--version"}) {
+    const command_line_result result = run_command_line(folder.path(), {option}, {}, command);
+    EXPECT_EQ(result.status, 101) << option;
+    EXPECT_EQ(result.standard_error, "basify: standard output: disk full\n") << option;
+  }
+}
+
+// A hint names its text quoted, as a failure does.
+TEST(command_line_hints, quote_the_name_of_the_text) {
+  temp_folder folder;
+  const std::string name = "say\x1b[2J.txt";
+  folder.write(name, "say \"hi\"\r\n");
+  const command_line_result result = run_command_line(folder.path(), {name, "x.bas"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.standard_error,
+            "basify: 'say'$'\\033''[2J.txt': a \" in a line ends its PRINT string early: use "
+            "--quotes\n");
 }
 
 // No names: the dialogue, which needs a terminal; with an option too.

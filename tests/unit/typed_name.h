@@ -10,3 +10,10 @@ inline name_text name_of(const std::string& text) {
   append_chars(name, text);
   return name;
 }
+
+// The same name as the file services take it.
+inline path_text path_of(const std::string& text) {
+  path_text name;
+  append_chars(name, text);
+  return name;
+}

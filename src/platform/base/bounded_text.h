@@ -7,18 +7,23 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
-constexpr int line_width = 100;  // bytes of a source line that are kept
-constexpr int name_width = 255;  // bytes of a typed file name that fit
+constexpr int line_width = 100;   // bytes of a source line that are kept
+constexpr int name_width = 255;   // bytes of a typed file name that fit
+constexpr int path_width = 4095;  // bytes of a file's name as the system takes it
 
 template <int capacity>
 struct bounded_text {
-  uint8_t length = 0;
+  std::conditional_t<(capacity > 255), uint16_t, uint8_t> length = 0;
   std::array<uint8_t, capacity> bytes{};
 };
 
 using line_text = bounded_text<line_width>;
 using name_text = bounded_text<name_width>;
+// The file's name that the file services are given: a typed name, or a name of the
+// command line, which may be as long as a path the system takes.
+using path_text = bounded_text<path_width>;
 
 template <int capacity>
 void clear_text(bounded_text<capacity>& text) {

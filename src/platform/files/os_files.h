@@ -14,8 +14,8 @@ constexpr int os_standard_output = 1;
 // them may keep the program waiting: on a pipe that stays silent or full, on a FIFO that
 // nobody opens. A break during such a wait ends the program as the break does
 // (end_at_break).
-int os_open_read(const name_text& name, int& handle);
-int os_create(const name_text& name, int& handle);
+int os_open_read(const path_text& name, int& handle);
+int os_create(const path_text& name, int& handle);
 int os_read(int handle, uint8_t* into, int want, int& got);
 int os_write(int handle, const uint8_t* bytes, int count, int& taken);
 bool os_is_device(int handle);
@@ -27,7 +27,7 @@ int os_close(int handle);
 void use_system_names();
 
 // Whether the name stands for a folder (a folder is no source text).
-bool os_names_folder(const name_text& name);
+bool os_names_folder(const path_text& name);
 
 // A listing that replaces its name only once it is complete. `os_create_replacement`
 // creates a temporary file beside the file that the name stands for (the file a symbolic
@@ -36,5 +36,5 @@ bool os_names_folder(const name_text& name);
 // written in place, as `os_create` does. `os_commit_replacement`, after the close, renames
 // the temporary over the name. Until then every ending removes the temporary
 // (runtime_on_abandon), so that a failure leaves the old file as it was and nothing else.
-int os_create_replacement(const name_text& name, int& handle);
+int os_create_replacement(const path_text& name, int& handle);
 int os_commit_replacement();

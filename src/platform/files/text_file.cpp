@@ -153,6 +153,12 @@ void use_large_blocks() {
 }
 
 void assign_text_file(const name_text& name) {
+  path_text whole;
+  copy_text(whole, name);
+  assign_text_file(whole);
+}
+
+void assign_text_file(const path_text& name) {
   copy_text(text_file.name, name);
   text_file.mode = file_mode::closed;
   text_file.handle = -1;

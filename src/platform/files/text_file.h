@@ -20,7 +20,7 @@ constexpr int large_block_size = 128 * 1024;  // the command line's block, as cp
 enum class file_mode : uint8_t { closed, reading, writing };
 
 struct text_file_record {
-  name_text name;
+  path_text name;
   file_mode mode = file_mode::closed;
   int handle = -1;
   bool standard = false;   // stands for standard input or output: never closed
@@ -59,6 +59,7 @@ void use_large_blocks();
 
 // Gives the file its name (used whole), marks it closed, empties the buffer and sets
 // the write block back to `text_buffer_size`.
+void assign_text_file(const path_text& name);
 void assign_text_file(const name_text& name);
 
 // Writes in blocks of `bytes` (from `text_buffer_size` to `text_buffer_capacity`) until

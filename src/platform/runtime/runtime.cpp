@@ -19,6 +19,7 @@ void (*file_wait_step)() = nullptr;
 void (*discard_step)() = nullptr;
 void (*report_step)(int, code_place) = nullptr;
 bool console_closed = false;
+int messages_utf8 = -1;  // the locale is asked once: -1 until then
 
 void put_hex(report_text& out, uint16_t value) {
   static constexpr std::string_view hex = "0123456789ABCDEF";
@@ -81,12 +82,23 @@ void runtime_on_abandon(void (*discard_unfinished_output)()) {
   discard_step = discard_unfinished_output;
 }
 
+void runtime_catch_every_ending() {
+  take_ending_hooks();
+}
+
 void runtime_on_report(void (*report)(int number, code_place place)) {
   report_step = report;
 }
 
 void write_message(standard_stream stream, std::string_view text) {
   write_standard_stream(stream, text);
+}
+
+bool messages_take_utf8() {
+  if (messages_utf8 < 0) {
+    messages_utf8 = system_messages_take_utf8() ? 1 : 0;
+  }
+  return messages_utf8 != 0;
 }
 
 void runtime_startup() {

@@ -92,6 +92,13 @@ bool take_pending_resize();
 // removes it before anything else (the step is async-signal-safe).
 void runtime_on_abandon(void (*discard_unfinished_output)());
 
+// From this call on, every ending that a program can catch goes through the removal: the
+// signals whose default ends the program and that no hook took at start-up (SIGABRT,
+// SIGSEGV, SIGIO, SIGPWR, SIGSYS, the real-time signals, ...) end it as SIGTERM does,
+// with 128 + the signal. The file services call it, with every signal blocked, as the
+// unfinished listing comes to exist.
+void runtime_catch_every_ending();
+
 // The command line replaces the run-time error report by its own line on standard error:
 // with a reporter registered, runtime_error calls it, after the console's close and the
 // removal of an unfinished listing, instead of writing the report.
@@ -101,3 +108,8 @@ void runtime_on_report(void (*report)(int number, code_place place));
 // each written whole to the stream it is meant for.
 enum class standard_stream : uint8_t { output, error };
 void write_message(standard_stream stream, std::string_view text);
+
+// Whether the messages' reader takes UTF-8: the character set of the locale that the
+// environment names (LC_ALL, LC_CTYPE, LANG) is UTF-8. Otherwise a message shows only
+// ASCII.
+bool messages_take_utf8();

@@ -13,12 +13,20 @@
 // Takes over the signal hooks (runtime_startup).
 void take_system_hooks();
 
+// Takes over every other signal whose default ends the program and that a program may
+// catch (SIGABRT, SIGSEGV, SIGIO, SIGPWR, the real-time signals, ...): each then ends it
+// as SIGTERM does. Put back with the others.
+void take_ending_hooks();
+
 // Puts back every hook taken at start-up. SIGPIPE stays ignored while `keep_pipe_ignored`
 // holds, until the run-time error report is out.
 void restore_system_hooks(bool keep_pipe_ignored);
 
 // Writes the bytes to standard output one at a time, as the report always went out.
 void write_standard_output(std::string_view bytes);
+
+// Whether the locale's character set is UTF-8 (messages_take_utf8).
+bool system_messages_take_utf8();
 
 // Writes the bytes whole (as few calls as the stream takes) to standard output or error.
 void write_standard_stream(standard_stream stream, std::string_view bytes);

@@ -73,7 +73,7 @@ class file_services : public testing::Test {
 
 TEST_F(file_services, create_write_read_and_close_a_file) {
   int handle = -1;
-  ASSERT_EQ(os_create(name_of(folder.typed("out.bas")), handle), 0);
+  ASSERT_EQ(os_create(path_of(folder.typed("out.bas")), handle), 0);
   const std::string bytes = "PRINT \"\x82\"\r\n";
   int taken = 0;
   ASSERT_EQ(os_write(handle, reinterpret_cast<const uint8_t*>(bytes.data()),
@@ -84,7 +84,7 @@ TEST_F(file_services, create_write_read_and_close_a_file) {
   ASSERT_EQ(os_close(handle), 0);
   EXPECT_EQ(folder.read("out.bas"), bytes);
 
-  ASSERT_EQ(os_open_read(name_of(folder.typed("out.bas")), handle), 0);
+  ASSERT_EQ(os_open_read(path_of(folder.typed("out.bas")), handle), 0);
   uint8_t buffer[128];
   int got = 0;
   ASSERT_EQ(os_read(handle, buffer, 128, got), 0);
@@ -97,7 +97,7 @@ TEST_F(file_services, create_write_read_and_close_a_file) {
 TEST_F(file_services, create_empties_an_existing_file) {
   folder.write("old.bas", "old contents");
   int handle = -1;
-  ASSERT_EQ(os_create(name_of(folder.typed("old.bas")), handle), 0);
+  ASSERT_EQ(os_create(path_of(folder.typed("old.bas")), handle), 0);
   ASSERT_EQ(os_close(handle), 0);
   EXPECT_EQ(folder.read("old.bas"), "");
 }
@@ -105,26 +105,26 @@ TEST_F(file_services, create_empties_an_existing_file) {
 TEST_F(file_services, a_code_page_437_name_is_the_files_unicode_name) {
   folder.write(L"caf\u00E9.txt", "x");
   int handle = -1;
-  ASSERT_EQ(os_open_read(name_of(folder.typed("caf\x82.txt")), handle), 0);
+  ASSERT_EQ(os_open_read(path_of(folder.typed("caf\x82.txt")), handle), 0);
   EXPECT_EQ(os_close(handle), 0);
 }
 
 TEST_F(file_services, failures_give_the_systems_numbers) {
   int handle = -1;
-  EXPECT_EQ(os_open_read(name_of(folder.typed("missing.txt")), handle), 2);
+  EXPECT_EQ(os_open_read(path_of(folder.typed("missing.txt")), handle), 2);
   EXPECT_EQ(handle, -1);
-  EXPECT_EQ(os_open_read(name_of(folder.typed("no folder\\missing.txt")), handle), 3);
-  EXPECT_EQ(os_create(name_of(folder.typed("no folder\\out.bas")), handle), 3);
+  EXPECT_EQ(os_open_read(path_of(folder.typed("no folder\\missing.txt")), handle), 3);
+  EXPECT_EQ(os_create(path_of(folder.typed("no folder\\out.bas")), handle), 3);
   CreateDirectoryW((folder.path() / "sub").c_str(), nullptr);
-  EXPECT_EQ(os_open_read(name_of(folder.typed("sub")), handle), 5) << "a folder";
-  EXPECT_EQ(os_create(name_of(folder.typed("sub")), handle), 5);
+  EXPECT_EQ(os_open_read(path_of(folder.typed("sub")), handle), 5) << "a folder";
+  EXPECT_EQ(os_create(path_of(folder.typed("sub")), handle), 5);
   // A read-only file is not tried: Wine keeps the attribute as Unix permissions, which
   // root (as CI runs) writes through, where Windows answers 5.
 }
 
 TEST_F(file_services, a_closed_handle_is_an_invalid_handle) {
   int handle = -1;
-  ASSERT_EQ(os_create(name_of(folder.typed("gone.bas")), handle), 0);
+  ASSERT_EQ(os_create(path_of(folder.typed("gone.bas")), handle), 0);
   ASSERT_EQ(os_close(handle), 0);
   int taken = 0;
   const uint8_t byte = 'x';
@@ -133,7 +133,7 @@ TEST_F(file_services, a_closed_handle_is_an_invalid_handle) {
 
 TEST(device_test, the_null_device_and_pipes_are_devices) {
   int handle = -1;
-  ASSERT_EQ(os_create(name_of("NUL"), handle), 0);
+  ASSERT_EQ(os_create(path_of("NUL"), handle), 0);
   EXPECT_TRUE(os_is_device(handle)) << "GetFileType: a character device";
   EXPECT_EQ(os_close(handle), 0);
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/base/cp437.h"
 #include "platform/base/error_numbers.h"
@@ -91,19 +92,69 @@ void discard_temporary() {
   }
 }
 
-// The file that the name stands for: the end of a chain of symbolic links, or the name
-// itself (no link, or one whose target is missing: then the link is replaced).
-bool resolve_replaced_path(const char* path) {
-  struct stat link_info {};
-  if (lstat(path, &link_info) == 0 && S_ISLNK(link_info.st_mode) &&
-      realpath(path, replaced_path.data()) != nullptr) {
-    return true;
-  }
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool copy_path(std::array<char, PATH_MAX>& into, const char* path) {
   const size_t length = std::strlen(path);
-  if (length >= replaced_path.size()) {
+  if (length >= into.size()) {
     return false;
   }
-  std::memcpy(replaced_path.data(), path, length + 1);
+  std::memcpy(into.data(), path, length + 1);
+  return true;
+}
+
+// The path of the file that the name stands for, `named` being what stat found there:
+// the name itself, or, for a symbolic link, the end of its chain. The chain is followed
+// only after stat has, so the kernel has already let this user follow it; the end must
+// still be that same file, or the name changed meanwhile and nothing is replaced.
+bool resolve_replaced_path(const char* path, const struct stat& named) {
+  struct stat link_info {};
+  if (lstat(path, &link_info) != 0 || !S_ISLNK(link_info.st_mode)) {
+    return copy_path(replaced_path, path);
+  }
+  struct stat end_info {};
+  return realpath(path, replaced_path.data()) != nullptr &&
+         lstat(replaced_path.data(), &end_info) == 0 && S_ISREG(end_info.st_mode) &&
+         same_file(end_info, named);
+}
+
+// The temporary's template beside the replaced file: its name, a dot and six X. A name
+// that leaves no room for them in a component (NAME_MAX) or a path (PATH_MAX) is cut
+// first: mkstemp never takes an existing file, so the cut name harms nothing.
+bool make_temporary_template() {
+  const char* path = replaced_path.data();
+  const char* slash = std::strrchr(path, '/');
+  const size_t folder_length = slash == nullptr ? 0 : static_cast<size_t>(slash - path) + 1;
+  const size_t name_length = std::strlen(path) - folder_length;
+  constexpr std::string_view suffix = ".XXXXXX";
+  long name_max = 255;
+  if (folder_length > 0) {
+    std::array<char, PATH_MAX> folder{};
+    std::memcpy(folder.data(), path, folder_length);
+    name_max = pathconf(folder.data(), _PC_NAME_MAX);
+  } else {
+    name_max = pathconf(".", _PC_NAME_MAX);
+  }
+  if (name_max <= static_cast<long>(suffix.size())) {
+    name_max = 255;  // no answer, or none that makes sense
+  }
+  size_t keep = name_length;
+  const size_t component_room = static_cast<size_t>(name_max) - suffix.size();
+  if (keep > component_room) {
+    keep = component_room;
+  }
+  const size_t path_room = temporary_path.size() - 1;
+  if (folder_length + suffix.size() >= path_room) {
+    return false;
+  }
+  if (folder_length + keep + suffix.size() > path_room) {
+    keep = path_room - folder_length - suffix.size();
+  }
+  std::memcpy(temporary_path.data(), path, folder_length + keep);
+  std::memcpy(temporary_path.data() + folder_length + keep, suffix.data(), suffix.size());
+  temporary_path[folder_length + keep + suffix.size()] = '\0';
   return true;
 }
 
@@ -176,7 +227,7 @@ void use_system_names() {
   system_names = true;
 }
 
-bool os_names_folder(const name_text& name) {
+bool os_names_folder(const path_text& name) {
   const os_path path = path_of_name(name);
   struct stat info {};
   return stat(path.chars.data(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -187,6 +238,12 @@ bool os_names_folder(const name_text& name) {
 // control bytes they are: line input never stores them (they edit the line or are
 // ignored), and a name that reaches here otherwise means them as themselves.
 os_path path_of_name(const name_text& name) {
+  path_text whole;
+  copy_text(whole, name);
+  return path_of_name(whole);
+}
+
+os_path path_of_name(const path_text& name) {
   os_path path;
   size_t at = 0;
   for (int i = 0; i < name.length; ++i) {
@@ -224,24 +281,26 @@ int error_number(int errno_value, os_operation operation, const char* path) {
   return error_general_failure;
 }
 
-int os_open_read(const name_text& name, int& handle) {
+// A FIFO keeps the open waiting until a writer opens it, as any reader of a FIFO waits;
+// a break ends that wait (the open comes back with EINTR).
+int os_open_read(const path_text& name, int& handle) {
   before_file_wait();
   const os_path path = path_of_name(name);
-  // O_NONBLOCK keeps a FIFO that appeared under the name from hanging the open; it is
-  // cleared at once, so reads block as usual.
-  do {
-    handle = open(path.chars.data(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  } while (handle < 0 && errno == EINTR);
+  for (;;) {
+    end_at_pending_break();
+    handle = open(path.chars.data(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (handle >= 0 || errno != EINTR) {
+      break;
+    }
+  }
   if (handle < 0) {
     return error_number(errno, os_operation::open, path.chars.data());
   }
-  const int flags = fcntl(handle, F_GETFL);
-  fcntl(handle, F_SETFL, flags & ~O_NONBLOCK);
   return 0;
 }
 
 // A FIFO under the name keeps the create waiting until a reader opens it.
-int os_create(const name_text& name, int& handle) {
+int os_create(const path_text& name, int& handle) {
   before_file_wait();
   const os_path path = path_of_name(name);
   for (;;) {
@@ -287,49 +346,145 @@ int os_close(int handle) {
   return 0;
 }
 
-int os_create_replacement(const name_text& name, int& handle) {
-  const os_path path = path_of_name(name);
-  struct stat info {};
-  const bool exists = stat(path.chars.data(), &info) == 0;
-  if (exists && !S_ISREG(info.st_mode)) {
-    return os_create(name, handle);  // a device or a FIFO in place; a folder fails there
-  }
-  if (!resolve_replaced_path(path.chars.data())) {
-    return error_path_not_found;
-  }
-  const int length = std::snprintf(temporary_path.data(), temporary_path.size(), "%s.XXXXXX",
-                                   replaced_path.data());
-  if (length < 0 || static_cast<size_t>(length) >= temporary_path.size()) {
-    return error_path_not_found;
-  }
+namespace {
+
+// The replaced file written in place, as cp writes it: opened through its name as the
+// kernel lets this user follow it, and emptied only once the descriptor is seen to be the
+// file that stat found.
+int write_in_place(const char* path, const struct stat& named, int& handle) {
   before_file_wait();
-  // mkstemp and then FD_CLOEXEC: mkostemp is not in POSIX.1-2008. Nothing here runs a
-  // program, so the instant between the two cannot leak the descriptor.
-  handle = mkstemp(temporary_path.data());
-  if (handle < 0) {
-    return error_number(errno, os_operation::create, replaced_path.data());
+  for (;;) {
+    end_at_pending_break();
+    handle = open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (handle >= 0 || errno != EINTR) {
+      break;
+    }
   }
-  static_cast<void>(fcntl(handle, F_SETFD, FD_CLOEXEC));
-  temporary_exists = 1;
-  runtime_on_abandon(discard_temporary);
-  // mkstemp makes the file 0600: it gets the mode of the file it replaces, and, where
-  // this process may give it, that file's owner and group too.
-  static_cast<void>(fchmod(handle, exists ? (info.st_mode & 07777) : new_file_mode()));
-  if (exists && (info.st_uid != geteuid() || info.st_gid != getegid())) {
-    static_cast<void>(fchown(handle, info.st_uid, info.st_gid));
+  if (handle < 0) {
+    return error_number(errno, os_operation::create, path);
+  }
+  struct stat opened {};
+  if (fstat(handle, &opened) != 0 || !same_file(opened, named)) {
+    close(handle);
+    handle = -1;
+    return error_access_denied;  // the name changed between the two looks
+  }
+  if (ftruncate(handle, 0) != 0) {
+    const int error = errno;
+    close(handle);
+    handle = -1;
+    return error_number(error, os_operation::create, path);
   }
   return 0;
 }
 
+// mkstemp, with every signal held off until the temporary is recorded and every ending
+// removes it: no ending in between can leave it behind.
+int create_temporary(int& handle) {
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
+  runtime_on_abandon(discard_temporary);
+  runtime_catch_every_ending();
+  // mkstemp and then FD_CLOEXEC: mkostemp is not in POSIX.1-2008. Nothing here runs a
+  // program, so the instant between the two cannot leak the descriptor.
+  handle = mkstemp(temporary_path.data());
+  const int error = errno;
+  if (handle >= 0) {
+    temporary_exists = 1;
+    static_cast<void>(fcntl(handle, F_SETFD, FD_CLOEXEC));
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  errno = error;
+  return handle;
+}
+
+// The temporary gets the mode of the file it replaces (mkstemp makes it 0600), and that
+// file's owner and group. False when the owner cannot be given: the file is then written
+// in place, so that it keeps them.
+bool take_over_attributes(int handle, const struct stat& named, bool exists) {
+  static_cast<void>(fchmod(handle, exists ? (named.st_mode & 07777) : new_file_mode()));
+  if (!exists || (named.st_uid == geteuid() && named.st_gid == getegid())) {
+    return true;
+  }
+  if (fchown(handle, named.st_uid, named.st_gid) != 0) {
+    return false;
+  }
+  return fchmod(handle, named.st_mode & 07777) == 0;  // a chown clears set-id bits
+}
+
+void drop_temporary(int handle) {
+  close(handle);
+  discard_temporary();
+}
+
+}  // namespace
+
+// The name is looked at with stat, which follows a symbolic link exactly where the kernel
+// lets this user follow it (fs.protected_symlinks refuses another user's link in a sticky
+// folder with EACCES): any failure but "no such file" is the answer, and nothing is made.
+int os_create_replacement(const path_text& name, int& handle) {
+  const os_path path = path_of_name(name);
+  struct stat named {};
+  bool exists = stat(path.chars.data(), &named) == 0;
+  if (!exists && errno != ENOENT) {
+    return error_number(errno, os_operation::create, path.chars.data());
+  }
+  if (exists && !S_ISREG(named.st_mode)) {
+    return os_create(name, handle);  // a device or a FIFO in place; a folder fails there
+  }
+  if (!exists) {
+    // No file, or a link to none: the name itself gets the listing (the rename replaces
+    // the link, never writing through it).
+    if (!copy_path(replaced_path, path.chars.data())) {
+      return error_path_not_found;
+    }
+  } else if (!resolve_replaced_path(path.chars.data(), named)) {
+    return error_access_denied;
+  }
+  // A file of several hard links is written in place, so that every name of it gets the
+  // listing.
+  if (exists && named.st_nlink > 1) {
+    return write_in_place(path.chars.data(), named, handle);
+  }
+  if (!make_temporary_template()) {
+    return error_path_not_found;
+  }
+  before_file_wait();
+  if (create_temporary(handle) < 0) {
+    // A folder that this user may not write: an existing file is written in place.
+    if (exists && (errno == EACCES || errno == EPERM)) {
+      return write_in_place(path.chars.data(), named, handle);
+    }
+    return error_number(errno, os_operation::create, replaced_path.data());
+  }
+  if (!take_over_attributes(handle, named, exists)) {
+    drop_temporary(handle);
+    return write_in_place(path.chars.data(), named, handle);
+  }
+  return 0;
+}
+
+// The rename and the record that no temporary is left go together, every signal held
+// off: an ending in between would remove a name that is no longer the temporary's.
 int os_commit_replacement() {
   if (temporary_exists == 0) {
     return 0;
   }
-  if (rename(temporary_path.data(), replaced_path.data()) != 0) {
-    const int error = errno;
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
+  const bool renamed = rename(temporary_path.data(), replaced_path.data()) == 0;
+  const int error = errno;
+  if (renamed) {
+    temporary_exists = 0;
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (!renamed) {
     discard_temporary();
     return error_number(error, os_operation::create, replaced_path.data());
   }
-  temporary_exists = 0;
   return 0;
 }

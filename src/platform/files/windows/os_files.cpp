@@ -77,12 +77,12 @@ bool temporary_name_for(const wide_name& name, unsigned number) {
 
 }  // namespace
 
-bool os_names_folder(const name_text& name) {
+bool os_names_folder(const path_text& name) {
   const DWORD attributes = GetFileAttributesW(wide_name_of(name).chars.data());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-int os_create_replacement(const name_text& name, int& handle) {
+int os_create_replacement(const path_text& name, int& handle) {
   replaced_name = wide_name_of(name);
   const DWORD attributes = GetFileAttributesW(replaced_name.chars.data());
   replaced_exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -148,7 +148,7 @@ int os_commit_replacement() {
   return 0;
 }
 
-int os_open_read(const name_text& name, int& handle) {
+int os_open_read(const path_text& name, int& handle) {
   const wide_name wide = wide_name_of(name);
   HANDLE opened = INVALID_HANDLE_VALUE;
   waiting_call([&] {
@@ -164,7 +164,7 @@ int os_open_read(const name_text& name, int& handle) {
   return 0;
 }
 
-int os_create(const name_text& name, int& handle) {
+int os_create(const path_text& name, int& handle) {
   const wide_name wide = wide_name_of(name);
   HANDLE created = INVALID_HANDLE_VALUE;
   waiting_call([&] {

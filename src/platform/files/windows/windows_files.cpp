@@ -33,7 +33,7 @@ bool system_names = false;
 // A name of the command line: its UTF-8 (a lone surrogate of the wide command line kept
 // in its three-byte form) back to UTF-16. A byte that begins no character stays as the
 // code point of its own value.
-wide_name wide_name_of_utf8(const name_text& name) {
+wide_name wide_name_of_utf8(const path_text& name) {
   wide_name wide;
   size_t at = 0;
   int i = 0;
@@ -71,6 +71,12 @@ void use_system_names() {
 }
 
 wide_name wide_name_of(const name_text& name) {
+  path_text whole;
+  copy_text(whole, name);
+  return wide_name_of(whole);
+}
+
+wide_name wide_name_of(const path_text& name) {
   if (system_names) {
     return wide_name_of_utf8(name);
   }

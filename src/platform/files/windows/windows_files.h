@@ -13,9 +13,10 @@ enum class os_operation : uint8_t { open, create, read, write, close };
 // A typed name in UTF-16, whole, with a terminating NUL: bytes below 127 as they are,
 // 127 (the house) and 128-255 as the code page 437 characters they show.
 struct wide_name {
-  std::array<wchar_t, name_width + 1> chars{};
+  std::array<wchar_t, path_width + 1> chars{};
 };
 
+wide_name wide_name_of(const path_text& name);
 wide_name wide_name_of(const name_text& name);
 
 // The error number for a system error code (GetLastError). The DOS codes pass unchanged

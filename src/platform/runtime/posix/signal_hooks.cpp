@@ -63,6 +63,35 @@ const std::array<signal_hook, hook_count> hooks = {{
 std::array<struct sigaction, hook_count> saved_actions{};
 bool hooks_taken = false;
 
+// The other signals whose default ends the program, with or without a core, and that a
+// program may catch: taken only while a listing is written beside its name
+// (take_ending_hooks), so that each of them removes it and ends as SIGTERM does. The
+// real-time signals SIGRTMIN to SIGRTMAX follow them.
+constexpr std::array fixed_ending_signals = {
+    SIGABRT,   SIGBUS, SIGILL, SIGSEGV, SIGSYS, SIGTRAP,
+#ifdef SIGPOLL
+    SIGPOLL,  // SIGIO on Linux
+#elif defined(SIGIO)
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
+constexpr size_t most_ending_hooks = fixed_ending_signals.size() + 64;
+std::array<int, most_ending_hooks> ending_signals{};
+std::array<struct sigaction, most_ending_hooks> saved_ending_actions{};
+size_t ending_hooks_taken = 0;
+
 void poke_wakeup() {
   if (wakeup_pipe[1] >= 0) {
     const char byte = 0;
@@ -176,7 +205,30 @@ void take_system_hooks() {
   hooks_taken = true;
 }
 
+void take_ending_hooks() {
+  if (ending_hooks_taken != 0) {
+    return;
+  }
+  size_t count = 0;
+  for (const int number : fixed_ending_signals) {
+    ending_signals[count++] = number;
+  }
+  for (int number = SIGRTMIN; number <= SIGRTMAX && count < ending_signals.size(); ++number) {
+    ending_signals[count++] = number;
+  }
+  // The mask is left as it is: the caller holds every signal off meanwhile, and a signal
+  // that basify was started with blocked never ends it.
+  for (size_t i = 0; i < count; ++i) {
+    install(ending_signals[i], on_fatal_signal, &saved_ending_actions[i]);
+  }
+  ending_hooks_taken = count;
+}
+
 void restore_system_hooks(bool keep_pipe_ignored) {
+  for (size_t i = 0; i < ending_hooks_taken; ++i) {
+    sigaction(ending_signals[i], &saved_ending_actions[i], nullptr);
+  }
+  ending_hooks_taken = 0;
   if (!hooks_taken) {
     return;
   }

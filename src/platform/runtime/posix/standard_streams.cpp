@@ -3,10 +3,15 @@
 #include "platform/runtime/posix/standard_streams.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <clocale>
+#include <cstring>
+
+#include "platform/runtime/system_hooks.h"
 
 namespace {
 
@@ -40,4 +45,13 @@ void take_closed_standard_streams() {
 bool standard_stream_was_closed(int fd) {
   return fd >= 0 && fd < static_cast<int>(closed_at_start.size()) &&
          closed_at_start[static_cast<size_t>(fd)];
+}
+
+bool system_messages_take_utf8() {
+  if (std::setlocale(LC_CTYPE, "") == nullptr) {
+    return false;
+  }
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr &&
+         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }

@@ -88,6 +88,16 @@ void take_system_hooks() {
   hooks_taken = true;
 }
 
+// The names of the command line are the wide command line's characters in UTF-8, and
+// messages carry them so; the console acts on no byte of a character beyond ASCII.
+bool system_messages_take_utf8() {
+  return true;
+}
+
+// Windows has no other signals that end a program: the console's control events are
+// taken at start-up, and a crash goes to the exception filter.
+void take_ending_hooks() {}
+
 // Nothing on Windows needs to stay taken while the report is written.
 void restore_system_hooks(bool /*keep_pipe_ignored*/) {
   if (!hooks_taken) {

@@ -370,3 +370,7 @@ void terminal_device_startup() {
   console_attach(&console_device_calls);
   bind_console_output(write_text, is_console_handle);
 }
+
+// The Windows console shows every byte that the command line writes as a glyph: basify
+// turns on no virtual-terminal processing there, so no listing's byte can drive it.
+void command_line_terminal_startup() {}
