@@ -365,6 +365,32 @@ TEST_F(background, late_after_a_typed_name) {
   EXPECT_TRUE(ended_with(0));
 }
 
+// The emulator writes back the modes it read before basify took the terminal, after the
+// questions went out (xfce4-terminal -e basify, now and then): the answers still come in
+// and go unechoed, and the first screen goes out whole, in their colours, its line feeds
+// moving straight down. The modes handed back at the end are the ones the emulator wrote.
+TEST_F(background, survives_the_modes_written_back_under_the_first_paint) {
+  put_file("notes.txt", "Hello\r\n");
+  start_unanswered();
+  ASSERT_TRUE(asked());
+  session().write_back_modes();
+  session().send(white_then_attributes);
+  ASSERT_TRUE(at_source_prompt());
+  EXPECT_TRUE(in_colours(screen(), colours::light));
+  EXPECT_TRUE(shows(30, 3, "by the basify project"));
+  for (int row = 2; row <= 23; ++row) {
+    EXPECT_EQ(screen().glyph(1, row), frame_vertical) << "row " << row << "\n" << dump();
+  }
+  EXPECT_TRUE(blank(2, 6, 78));
+  EXPECT_EQ(screens_erased(), 1U);
+  session().send("notes.txt\r");
+  ASSERT_TRUE(answer_listing("notes.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_EQ(file("notes.bas"), hello_listing);
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
 // ---- A terminal that cannot place the cursor -------------------------------------------
 
 TEST_F(terminals, term_dumb_is_refused_on_standard_error_and_left_untouched) {

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <string_view>
 
 #include "platform/console/console.h"
@@ -37,6 +38,8 @@ namespace {
 
 constexpr long long paint_interval_ms = 20;  // a frame of a fast-moving screen
 constexpr long long answer_wait_ms = 100;    // the longest the first paint waits for answers
+// How often that wait looks whether the terminal's modes were put back under it.
+constexpr long long modes_check_ms = 10;
 // How long an ending waits, at most, for a terminal that takes no output.
 constexpr int stalled_write_ms = 500;
 
@@ -208,6 +211,29 @@ termios raw_mode(const termios& original) {
   return raw;
 }
 
+// An emulator that sets a flag of its own on the terminal it starts the program in
+// (xfce4-terminal's VTE sets IUTF8) reads the modes and writes them back. When its read
+// came before raw mode was set and its write after, the line discipline is back in its
+// cooked modes under the program: an LF goes out as CR LF, which breaks the painter's
+// moves, the terminal's answers wait for a line end, unread, and are echoed. The modes
+// it wrote are the ones to hand back, and raw mode is set over them again.
+bool modes_are_raw(const termios& now) {
+  const termios raw = raw_mode(now);
+  return raw.c_iflag == now.c_iflag && raw.c_oflag == now.c_oflag && raw.c_cflag == now.c_cflag &&
+         raw.c_lflag == now.c_lflag &&
+         std::equal(std::begin(raw.c_cc), std::end(raw.c_cc), std::begin(now.c_cc));
+}
+
+void keep_raw_mode() {
+  termios now{};
+  if (terminal.raw == 0 || tcgetattr(terminal.fd, &now) != 0 || modes_are_raw(now)) {
+    return;
+  }
+  terminal.original = now;
+  const termios raw = raw_mode(now);
+  tcsetattr(terminal.fd, TCSANOW, &raw);
+}
+
 terminal_size query_size() {
   winsize size{};
   if (ioctl(terminal.fd, TIOCGWINSZ, &size) != 0) {
@@ -366,12 +392,14 @@ void wait_for_answers(long long deadline_ms) {
     if (terminal.attributes_in || terminal.lost) {
       return;
     }
+    keep_raw_mode();
     const long long left = deadline_ms - now_ms();
     if (left <= 0) {
       return;
     }
     std::array<pollfd, 2> watched = {{{terminal.fd, POLLIN, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
-    const int ready = poll(watched.data(), watched.size(), static_cast<int>(left));
+    const int ready =
+        poll(watched.data(), watched.size(), static_cast<int>(std::min(left, modes_check_ms)));
     if (ready < 0 && errno != EINTR && errno != EAGAIN) {
       return;
     }
@@ -398,6 +426,7 @@ void decide_colours() {
   }
   send_buffer();
   wait_for_answers(now_ms() + answer_wait_ms);
+  keep_raw_mode();
   use_palette(palette_told());
 }
 
@@ -473,6 +502,7 @@ int key_wait_ms() {
 // A wait woken by a signal, or interrupted by one (with no wake-up pipe nothing else
 // wakes it), returns to the console, which tests the break.
 int tty_wait_key() {
+  keep_raw_mode();
   paint_if_due();
   if (terminal.held_key != key_none) {
     const int held = terminal.held_key;
