@@ -52,12 +52,15 @@ void report_keys(int report_fd) {
   }
 }
 
-// What a paint sends with its cursor moves (CSI sequences, CR, LF, BS) taken out: the glyphs
-// and the bells in the order they went out.
+// What a paint sends with its cursor moves (CSI sequences, CR, LF, BS) and its control
+// strings (OSC, to BEL or ST) taken out: the glyphs and the bells in the order they went out.
 std::string without_moves(const std::string& bytes) {
   std::string kept;
   for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+    if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == ']') {
+      const size_t end = bytes.find_first_of("\a\x1b", i + 2);
+      i = end == std::string::npos ? bytes.size() : end + (bytes[end] == '\x1b' ? 1 : 0);
+    } else if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
       i += 2;
       while (i < bytes.size() && (bytes[i] < 0x40 || bytes[i] > 0x7e)) {
         ++i;
