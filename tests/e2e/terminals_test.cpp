@@ -6,6 +6,7 @@
 #include <clocale>
 #include <csignal>
 #include <functional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -389,6 +390,31 @@ TEST_F(background, survives_the_modes_written_back_under_the_first_paint) {
   EXPECT_EQ(file("notes.bas"), hello_listing);
   session().send("n");
   EXPECT_TRUE(ended_with(0));
+}
+
+// GNU screen's terminfo entry has no `bce`: on the PC's black nothing is erased but the
+// screen taken over, so that every blank is a space on black, also after a name is
+// typed and erased with Esc. With `bce` (screen-256color-bce) the blanks are erased.
+TEST_F(background, a_terminal_without_bce_gets_its_blanks_as_spaces) {
+  for (const char* term : {"TERM=screen", "TERM=screen-256color-bce"}) {
+    SCOPED_TRACE(term);
+    const bool bce = std::string_view(term).ends_with("-bce");
+    session_options options;
+    options.environment = {term};
+    start(options);
+    ASSERT_TRUE(at_source_prompt());
+    session().send("abcdefghijkl");
+    ASSERT_TRUE(session().wait_for_cursor(48, 9)) << dump();
+    session().send("\x1b");
+    ASSERT_TRUE(session().wait_for_cursor(36, 9)) << dump();
+    EXPECT_TRUE(in_colours(screen(), colours::pc));
+    const std::string& sent = session().transcript();
+    const std::string after_take_over = sent.substr(sent.find("\x1b[2J") + 4);
+    const bool erased = std::regex_search(after_take_over, std::regex("\x1b\\[[0-9]*[JKX]"));
+    EXPECT_EQ(erased, bce);
+    session().send(key_interrupt);
+    ASSERT_TRUE(ended_with(255));
+  }
 }
 
 // ---- A terminal that cannot place the cursor -------------------------------------------

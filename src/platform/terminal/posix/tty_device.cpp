@@ -32,7 +32,9 @@
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/painter.h"
 #include "platform/terminal/posix/locale_charset.h"
+#include "platform/terminal/posix/terminfo_entry.h"
 #include "platform/terminal/terminal_device.h"
+#include "platform/terminal/terminfo_flags.h"
 
 namespace {
 
@@ -620,6 +622,14 @@ void learn_character_set() {
   key_decoder_use_charset(terminal.decoder, charset);
 }
 
+// Whether the terminal erases in the SGR background in effect (terminfo's `bce`): where
+// it does not, the PC's black is painted under every blank.
+void learn_background_erase() {
+  const char* term = std::getenv("TERM");
+  const std::string_view name = term != nullptr ? term : "";
+  terminal.painted.background_erase = erases_in_sgr_background(name, read_terminfo_entry(name));
+}
+
 }  // namespace
 
 void terminal_device_startup() {
@@ -634,6 +644,7 @@ void terminal_device_startup() {
   runtime_on_ending(console_close, tty_restore, tty_emergency_restore);
   runtime_on_file_wait(tty_flush);
   learn_character_set();
+  learn_background_erase();
   terminal_forget(terminal.painted, query_size());
   terminal.raw = 1;
   const termios raw = raw_mode(terminal.original);
