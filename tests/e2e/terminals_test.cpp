@@ -366,6 +366,25 @@ TEST_F(background, late_after_a_typed_name) {
   EXPECT_TRUE(ended_with(0));
 }
 
+// GNU screen (STY set) answers DA1 at once and passes the terminal's background answer on
+// later: the first screen waits for that answer and goes out once, in its colours.
+TEST_F(background, inside_gnu_screen_waits_for_the_answer_passed_on) {
+  put_file("notes.txt", "Hello\r\n");
+  start_unanswered({"STY=4242.pts-1.host"});
+  ASSERT_TRUE(asked());
+  session().send(std::string(attributes_answer));
+  EXPECT_FALSE(session().wait_until(
+      [this](const terminal_screen&) { return screens_erased() > 0; },
+      std::chrono::milliseconds(30)))
+      << "painted before the background answer";
+  session().send(std::string(white_answer));
+  ASSERT_TRUE(at_source_prompt());
+  EXPECT_TRUE(in_colours(screen(), colours::light));
+  EXPECT_EQ(screens_erased(), 1U);
+  session().send(key_interrupt);
+  EXPECT_TRUE(ended_with(255));
+}
+
 // The emulator writes back the modes it read before basify took the terminal, after the
 // questions went out (xfce4-terminal -e basify, now and then): the answers still come in
 // and go unechoed, and the first screen goes out whole, in their colours, its line feeds

@@ -72,6 +72,10 @@ struct terminal_state {
   terminal_charset charset;      // the locale's 8-bit set, when it is one
   bool questions_asked = false;  // the background and attributes queries have gone out
   bool attributes_in = false;    // DA1 has come, the last answer: nothing more is waited for
+  // GNU screen answers DA1 itself, at once, and passes the background question on to the
+  // terminal it runs in, whose answer comes after: inside it (STY names its session) DA1
+  // does not end the wait, a background answer does.
+  bool background_follows_attributes = false;
   background_kind answered = background_kind::unknown;  // what OSC 11 told, if it came
   int held_key = key_none;  // a key typed while the first paint waited for the answers
 };
@@ -382,8 +386,8 @@ void send_buffer() {
 }
 
 // Waits for the answers to the questions, at most until `deadline_ms`: until DA1 (the
-// last) is in, a key is typed (held for the next wait for a key) or a signal wakes the
-// wait (left for that wait to take).
+// last) is in (inside GNU screen the background answer), a key is typed (held for the
+// next wait for a key) or a signal wakes the wait (left for that wait to take).
 void wait_for_answers(long long deadline_ms) {
   for (;;) {
     const int buffered = next_buffered_key();
@@ -391,7 +395,10 @@ void wait_for_answers(long long deadline_ms) {
       terminal.held_key = buffered;
       return;
     }
-    if (terminal.attributes_in || terminal.lost) {
+    const bool answered = terminal.background_follows_attributes
+                              ? terminal.answered != background_kind::unknown
+                              : terminal.attributes_in;
+    if (answered || terminal.lost) {
       return;
     }
     keep_raw_mode();
@@ -423,6 +430,7 @@ void wait_for_answers(long long deadline_ms) {
 // first paint waits for their answers (a key or `answer_wait_ms` cut the wait short).
 void decide_colours() {
   terminal.questions_asked = true;
+  terminal.background_follows_attributes = std::getenv("STY") != nullptr;
   while (!terminal_paint_queries(terminal.out)) {
     send_buffer();
   }
