@@ -373,9 +373,8 @@ TEST_F(background, inside_gnu_screen_waits_for_the_answer_passed_on) {
   start_unanswered({"STY=4242.pts-1.host"});
   ASSERT_TRUE(asked());
   session().send(std::string(attributes_answer));
-  EXPECT_FALSE(session().wait_until(
-      [this](const terminal_screen&) { return screens_erased() > 0; },
-      std::chrono::milliseconds(30)))
+  EXPECT_FALSE(session().wait_until([this](const terminal_screen&) { return screens_erased() > 0; },
+                                    std::chrono::milliseconds(30)))
       << "painted before the background answer";
   session().send(std::string(white_answer));
   ASSERT_TRUE(at_source_prompt());

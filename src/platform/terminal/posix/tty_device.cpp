@@ -482,6 +482,13 @@ void tty_show() {
     return;
   }
   terminal.paint_due = true;
+  if (!terminal.questions_asked) {
+    // The questions' write starts the frame interval: what the program draws at once
+    // after its first operation (a clear, then the frame) goes out with it, in one write,
+    // so that the terminal never shows the cleared screen alone.
+    decide_colours();
+    terminal.last_paint_ms = now_ms();
+  }
   if (console.beeps > 0) {
     paint_into_buffer();  // the bell goes after what was written before it, in order
   }
