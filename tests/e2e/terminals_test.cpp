@@ -6,7 +6,6 @@
 #include <clocale>
 #include <csignal>
 #include <functional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -410,6 +409,21 @@ TEST_F(background, survives_the_modes_written_back_under_the_first_paint) {
   EXPECT_TRUE(ended_with(0));
 }
 
+// Whether the bytes hold an erase: ED, EL or ECH (CSI, digits, then J, K or X).
+bool erases_in(std::string_view bytes) {
+  for (size_t at = bytes.find("\x1b["); at != std::string_view::npos;
+       at = bytes.find("\x1b[", at + 1)) {
+    size_t end = at + 2;
+    while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') {
+      ++end;
+    }
+    if (end < bytes.size() && std::string_view("JKX").find(bytes[end]) != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // GNU screen's terminfo entry has no `bce`: on the PC's black nothing is erased but the
 // screen taken over, so that every blank is a space on black, also after a name is
 // typed and erased with Esc. With `bce` (screen-256color-bce) the blanks are erased.
@@ -428,11 +442,36 @@ TEST_F(background, a_terminal_without_bce_gets_its_blanks_as_spaces) {
     EXPECT_TRUE(in_colours(screen(), colours::pc));
     const std::string& sent = session().transcript();
     const std::string after_take_over = sent.substr(sent.find("\x1b[2J") + 4);
-    const bool erased = std::regex_search(after_take_over, std::regex("\x1b\\[[0-9]*[JKX]"));
-    EXPECT_EQ(erased, bce);
+    EXPECT_EQ(erases_in(after_take_over), bce);
     session().send(key_interrupt);
     ASSERT_TRUE(ended_with(255));
   }
+}
+
+// The same write-back after the first screen went out (its 100 ms ran out first) and
+// before the terminal answers: the answers, which the line discipline echoed, are read
+// all the same, the screen is painted anew over their echo, and keys come one by one.
+TEST_F(background, survives_the_modes_written_back_after_the_first_paint) {
+  put_file("notes.txt", "Hello\r\n");
+  start_unanswered();
+  ASSERT_TRUE(asked());
+  ASSERT_TRUE(at_source_prompt());
+  session().write_back_modes();
+  session().send(white_then_attributes);
+  ASSERT_TRUE(turns_light()) << dump();
+  ASSERT_TRUE(session().wait_until([](const terminal_screen& s) {
+    return s.row_text(9).find('[') == std::string::npos;
+  })) << "the echo stays\n"
+      << dump();
+  session().send("n");
+  ASSERT_TRUE(session().wait_for_cursor(37, 9)) << "a key waits for Enter\n" << dump();
+  session().send("otes.txt\r");
+  ASSERT_TRUE(answer_listing("notes.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_EQ(file("notes.bas"), hello_listing);
+  EXPECT_TRUE(shows(30, 3, "by the basify project"));
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
 }
 
 // ---- A terminal that cannot place the cursor -------------------------------------------

@@ -40,8 +40,10 @@ namespace {
 
 constexpr long long paint_interval_ms = 20;  // a frame of a fast-moving screen
 constexpr long long answer_wait_ms = 100;    // the longest the first paint waits for answers
-// How often that wait looks whether the terminal's modes were put back under it.
+// How often the waits look whether the terminal's modes were put back under them, and
+// for how long after the start.
 constexpr long long modes_check_ms = 10;
+constexpr long long modes_watch_ms = 1000;
 // How long an ending waits, at most, for a terminal that takes no output.
 constexpr int stalled_write_ms = 500;
 
@@ -65,7 +67,8 @@ struct terminal_state {
   size_t input_next = 0;
   size_t input_end = 0;
   long long last_tick_ms = 0;  // when the decoder last heard of the time
-  bool paint_due = false;      // the model changed since the last paint
+  long long started_ms = 0;
+  bool paint_due = false;  // the model changed since the last paint
   long long last_paint_ms = -paint_interval_ms;
   std::array<emergency_bytes, 2> emergency{};
   volatile sig_atomic_t emergency_current = 0;
@@ -230,14 +233,16 @@ bool modes_are_raw(const termios& now) {
          std::equal(std::begin(raw.c_cc), std::end(raw.c_cc), std::begin(now.c_cc));
 }
 
-void keep_raw_mode() {
+// True when the modes had been put back and raw mode is set again.
+bool keep_raw_mode() {
   termios now{};
   if (terminal.raw == 0 || tcgetattr(terminal.fd, &now) != 0 || modes_are_raw(now)) {
-    return;
+    return false;
   }
   terminal.original = now;
   const termios raw = raw_mode(now);
   tcsetattr(terminal.fd, TCSANOW, &raw);
+  return true;
 }
 
 terminal_size query_size() {
@@ -246,6 +251,22 @@ terminal_size query_size() {
     return {};
   }
   return {size.ws_col, size.ws_row};
+}
+
+// Raw mode taken back where the modes were put back under the program; what the line
+// discipline may have echoed meanwhile (the terminal's answers) is painted over by
+// painting everything anew. The emulator's write comes early, before the terminal
+// answers the questions: until DA1 is in, for `modes_watch_ms` after the start, the
+// waits look every `modes_check_ms`, as canonical input would never wake them.
+void take_raw_mode_back() {
+  if (keep_raw_mode()) {
+    terminal_forget(terminal.painted, query_size());
+    terminal.paint_due = true;
+  }
+}
+
+bool watching_modes() {
+  return !terminal.attributes_in && now_ms() - terminal.started_ms < modes_watch_ms;
 }
 
 // ---- Input --------------------------------------------------------------------------
@@ -401,7 +422,7 @@ void wait_for_answers(long long deadline_ms) {
     if (answered || terminal.lost) {
       return;
     }
-    keep_raw_mode();
+    take_raw_mode_back();
     const long long left = deadline_ms - now_ms();
     if (left <= 0) {
       return;
@@ -436,7 +457,7 @@ void decide_colours() {
   }
   send_buffer();
   wait_for_answers(now_ms() + answer_wait_ms);
-  keep_raw_mode();
+  take_raw_mode_back();
   use_palette(palette_told());
 }
 
@@ -507,7 +528,11 @@ namespace {
 // How long the key wait may sleep: as the decoder asks, but without a wake-up pipe at
 // most a while, so that a signal that came just before the poll is seen.
 int key_wait_ms() {
-  const int decoder_ms = key_decoder_wait_ms(terminal.decoder);
+  int decoder_ms = key_decoder_wait_ms(terminal.decoder);
+  if (watching_modes()) {
+    const auto check_ms = static_cast<int>(modes_check_ms);
+    decoder_ms = decoder_ms < 0 ? check_ms : std::min(decoder_ms, check_ms);
+  }
   if (!wakeup_missing()) {
     return decoder_ms;
   }
@@ -519,7 +544,7 @@ int key_wait_ms() {
 // A wait woken by a signal, or interrupted by one (with no wake-up pipe nothing else
 // wakes it), returns to the console, which tests the break.
 int tty_wait_key() {
-  keep_raw_mode();
+  take_raw_mode_back();
   paint_if_due();
   if (terminal.held_key != key_none) {
     const int held = terminal.held_key;
@@ -530,6 +555,9 @@ int tty_wait_key() {
     const int buffered = next_buffered_key();
     if (buffered != key_none) {
       return buffered;
+    }
+    if (watching_modes()) {
+      take_raw_mode_back();
     }
     paint_if_due();  // an answer may have changed the palette
     if (break_pending()) {
@@ -670,6 +698,7 @@ void terminal_device_startup() {
     end_program(exit_no_terminal);
   }
   terminal.last_tick_ms = now_ms();
+  terminal.started_ms = terminal.last_tick_ms;
   console_attach(&device);
   bind_console_output(write_text, tty_is_console_fd);
 }
