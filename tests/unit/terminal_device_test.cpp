@@ -217,6 +217,7 @@ TEST_F(terminal_device, ctrl_c_in_a_key_read_ends_with_caret_c_and_status_255) {
   start([](int report_fd) {
     start_console();
     write_text("Hi");
+    tty_flush();  // out before the break, which throws away what the terminal has not read
     pty_report(report_fd, "ready");
     read_key();
   });
