@@ -369,7 +369,7 @@ TEST_F(background, late_after_a_typed_name) {
 // later: the first screen waits for that answer and goes out once, in its colours.
 TEST_F(background, inside_gnu_screen_waits_for_the_answer_passed_on) {
   put_file("notes.txt", "Hello\r\n");
-  start_unanswered({"STY=4242.pts-1.host"});
+  start_unanswered({"STY=4242.pts-1.host", "TMUX="});
   ASSERT_TRUE(asked());
   session().send(std::string(attributes_answer));
   EXPECT_FALSE(session().wait_until([this](const terminal_screen&) { return screens_erased() > 0; },
@@ -381,6 +381,22 @@ TEST_F(background, inside_gnu_screen_waits_for_the_answer_passed_on) {
   EXPECT_EQ(screens_erased(), 1U);
   session().send(key_interrupt);
   EXPECT_TRUE(ended_with(255));
+}
+
+// Inside GNU screen on the PC's black the cursor's colour goes to the terminal that screen
+// runs in, in the DCS string screen hands on, and is put back there at the end.
+TEST_F(background, inside_gnu_screen_the_cursor_colour_goes_to_the_outer_terminal) {
+  session_options options;
+  options.environment = {"STY=4242.pts-1.host", "TMUX="};
+  start(options);
+  ASSERT_TRUE(at_source_prompt());
+  EXPECT_TRUE(in_colours(screen(), colours::pc));
+  session().send(key_interrupt);
+  ASSERT_TRUE(ended_with(255));
+  const std::string& sent = session().transcript();
+  EXPECT_NE(sent.find("\x1bP\x1b]12;rgb:80/80/80\a\x1b\\"), std::string::npos);
+  EXPECT_NE(sent.find("\x1bP\x1b]112\a\x1b\\"), std::string::npos);
+  EXPECT_EQ(sent.find("\x1b]12;rgb:80/80/80\x1b\\"), std::string::npos);
 }
 
 // The emulator writes back the modes it read before basify took the terminal, after the

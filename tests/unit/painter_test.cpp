@@ -692,6 +692,21 @@ TEST(terminal_paint_pc, the_cursor_shows_in_grey_and_gets_its_own_colour_back) {
   EXPECT_EQ(count(dark.show(), "\x1b]"), 0U);
 }
 
+// Inside GNU screen, which keeps the cursor's colour to itself, both go to the terminal it
+// runs in, in the DCS string that screen hands on.
+TEST(terminal_paint_pc, inside_gnu_screen_the_cursor_colour_is_passed_on) {
+  draw_title_and_prompt();
+  painted_terminal t(80, 25);
+  t.painted.strings_passed_on = true;
+  terminal_use_palette(t.painted, terminal_palette::pc);
+  const std::string first = t.show();
+  EXPECT_NE(first.find(sequence::cursor_colour_passed_on), std::string::npos);
+  EXPECT_EQ(first.find(sequence::cursor_colour), std::string::npos);
+  restore_buffer back;
+  terminal_paint_restore(console, t.painted, hand_back_place::below_contents, back);
+  EXPECT_NE(back.view().find(sequence::cursor_colour_reset_passed_on), std::string_view::npos);
+}
+
 // At every ending in the PC's colours, the row the shell writes on and every row below it
 // are in the terminal's own colours; the rows above keep the picture, on black.
 struct hand_back_on_black_case {

@@ -574,11 +574,20 @@ void take_over_screen(painted_screen& painted, paint_buffer& out) {
 }
 
 // The PC's colours put a cursor colour that shows on black; the others the terminal's own.
+std::string_view cursor_colour_of(const painted_screen& painted) {
+  return painted.strings_passed_on ? sequence::cursor_colour_passed_on : sequence::cursor_colour;
+}
+
+std::string_view cursor_colour_reset_of(const painted_screen& painted) {
+  return painted.strings_passed_on ? sequence::cursor_colour_reset_passed_on
+                                   : sequence::cursor_colour_reset;
+}
+
 void show_cursor_colour(painted_screen& painted, paint_buffer& out) {
   const bool wanted = painted.palette == terminal_palette::pc;
   if (wanted != painted.cursor_coloured) {
     painted.cursor_coloured = wanted;
-    put(out, wanted ? sequence::cursor_colour : sequence::cursor_colour_reset);
+    put(out, wanted ? cursor_colour_of(painted) : cursor_colour_reset_of(painted));
   }
 }
 
@@ -628,7 +637,7 @@ void put_restore(restore_buffer& out, const console_model& model, const painted_
     put(out, sequence::erase_below);
   }
   if (painted.cursor_coloured) {
-    put(out, sequence::cursor_colour_reset);
+    put(out, cursor_colour_reset_of(painted));
   }
   put(out, sequence::ascii_set);
   put(out, sequence::cursor_shown);

@@ -42,6 +42,11 @@ constexpr std::string_view cursor_colour = "\x1b]12;rgb:80/80/80\x1b\\";
 // OSC 112: the terminal's own cursor colour back. BEL ends it: urxvt, which does not know
 // it, shows the backslash of an ST that ends a string it has dropped.
 constexpr std::string_view cursor_colour_reset = "\x1b]112\a";
+// GNU screen keeps the cursor's colour to itself, and hands a DCS string on to the
+// terminal it runs in as it is: inside it the same two go out in ESC P ... ST, each
+// ended by BEL, as an ST would end the DCS.
+constexpr std::string_view cursor_colour_passed_on = "\x1bP\x1b]12;rgb:80/80/80\a\x1b\\";
+constexpr std::string_view cursor_colour_reset_passed_on = "\x1bP\x1b]112\a\x1b\\";
 constexpr char line_feed = '\n';        // LF: a row down; from the last row only at the hand-back
 constexpr char carriage_return = '\r';  // CR: to column 1 of the row
 constexpr char backspace = '\b';        // BS: one column left
@@ -100,7 +105,8 @@ struct painted_screen {
   // says; GNU screen by default erases in its own. Without it, the PC's black under a
   // blank is painted as a space.
   bool background_erase = true;
-  bool cursor_coloured = false;  // OSC 12 is in effect: the PC's colours are shown
+  bool cursor_coloured = false;    // OSC 12 is in effect: the PC's colours are shown
+  bool strings_passed_on = false;  // inside GNU screen: the cursor's colour in a DCS string
 };
 
 // How an ending leaves the cursor: where the model's cursor is (the break's ^C and the

@@ -451,7 +451,6 @@ void wait_for_answers(long long deadline_ms) {
 // first paint waits for their answers (a key or `answer_wait_ms` cut the wait short).
 void decide_colours() {
   terminal.questions_asked = true;
-  terminal.background_follows_attributes = std::getenv("STY") != nullptr;
   while (!terminal_paint_queries(terminal.out)) {
     send_buffer();
   }
@@ -665,6 +664,20 @@ void learn_character_set() {
   key_decoder_use_charset(terminal.decoder, charset);
 }
 
+// GNU screen names its session in STY, which tmux started inside it inherits.
+bool inside_gnu_screen() {
+  const char* tmux = std::getenv("TMUX");
+  return std::getenv("STY") != nullptr && (tmux == nullptr || *tmux == '\0');
+}
+
+// Inside GNU screen the background answer comes after DA1, and the cursor's colour goes
+// to the terminal screen runs in.
+void learn_gnu_screen() {
+  const bool inside = inside_gnu_screen();
+  terminal.background_follows_attributes = inside;
+  terminal.painted.strings_passed_on = inside;
+}
+
 // Whether the terminal erases in the SGR background in effect (terminfo's `bce`): where
 // it does not, the PC's black is painted under every blank.
 void learn_background_erase() {
@@ -688,6 +701,7 @@ void terminal_device_startup() {
   runtime_on_file_wait(tty_flush);
   learn_character_set();
   learn_background_erase();
+  learn_gnu_screen();
   terminal_forget(terminal.painted, query_size());
   terminal.raw = 1;
   const termios raw = raw_mode(terminal.original);
