@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <iterator>
 #include <string_view>
 
 #include "platform/console/console.h"
@@ -225,12 +224,12 @@ termios raw_mode(const termios& original) {
 // came before raw mode was set and its write after, the line discipline is back in its
 // cooked modes under the program: an LF goes out as CR LF, which breaks the painter's
 // moves, the terminal's answers wait for a line end, unread, and are echoed. The modes
-// it wrote are the ones to hand back, and raw mode is set over them again.
+// it wrote are the ones to hand back, and raw mode is set over them again. Canonical
+// input or echo back on tell such a write: raw mode always clears them, and every
+// terminal takes that, so modes a terminal merely did not take in full are never
+// mistaken for the ones to hand back.
 bool modes_are_raw(const termios& now) {
-  const termios raw = raw_mode(now);
-  return raw.c_iflag == now.c_iflag && raw.c_oflag == now.c_oflag && raw.c_cflag == now.c_cflag &&
-         raw.c_lflag == now.c_lflag &&
-         std::equal(std::begin(raw.c_cc), std::end(raw.c_cc), std::begin(now.c_cc));
+  return (now.c_lflag & static_cast<tcflag_t>(ICANON | ECHO)) == 0;
 }
 
 // True when the modes had been put back and raw mode is set again.
