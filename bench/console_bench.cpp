@@ -154,6 +154,9 @@ struct bound_case {
   // On the PC's palette the background is set to black once (ESC [ 40 m) before the erase.
   // A repaint: only the cells whose colour differs between the palettes, from the cursor.
   bool colour_changes_only = false;
+  // A terminal that erases in its own background (no `bce`), on the PC's black: every
+  // blank cell is a space, as no erase makes it black.
+  bool blanks_painted = false;
 };
 
 bool counted(const bound_case& c, console_cell cell, int column = 0, int row = 0) {
@@ -165,7 +168,7 @@ bool counted(const bound_case& c, console_cell cell, int column = 0, int row = 0
     return cell.glyph != was.glyph || cell.colour != was.colour;
   }
   if (cp437_is_blank(cell.glyph)) {
-    return false;
+    return c.blanks_painted;
   }
   return !c.colour_changes_only || terminal_sgr(cell.colour, terminal_palette::dark) !=
                                        terminal_sgr(cell.colour, terminal_palette::light);
@@ -178,7 +181,8 @@ long fewest_bytes(const console_model& model, const bound_case& c = {}) {
   const terminal_charset& set = c.charset != nullptr ? *c.charset : utf8_charset();
   long bytes = c.erase ? 4 : 0;  // ESC [ 2 J
   if (c.erase && c.palette == terminal_palette::pc) {
-    bytes += 5;  // ESC [ 40 m
+    bytes += 5;                                                  // ESC [ 40 m
+    bytes += static_cast<long>(sequence::cursor_colour.size());  // a cursor that shows on black
   }
   std::array<bool, 512> colour_used{};
   bool line_drawing = false;
@@ -194,6 +198,12 @@ long fewest_bytes(const console_model& model, const bound_case& c = {}) {
       }
       if (end_column != column || end_row != row) {
         bytes += move_length(end_column, end_row, column, row);
+      }
+      if (cp437_is_blank(cell.glyph) && c.blanks_painted) {
+        bytes += 1;  // a space
+        end_column = std::min(column + 1, screen_columns);
+        end_row = row;
+        continue;
       }
       if (cp437_is_blank(cell.glyph)) {
         // A run of blank cells up to the last that must be blanked: spaces, or ECH, which
@@ -252,12 +262,14 @@ double percent_over(long bytes, long bound) {
 // The first screen as the program paints it, up to its first key wait, on a terminal of
 // `set` in `palette`, from a model put back to the start.
 long first_screen_bytes(const terminal_charset& set,
-                        terminal_palette palette = terminal_palette::dark) {
+                        terminal_palette palette = terminal_palette::dark,
+                        bool background_erase = true) {
   console_reset();
   bench = bench_device_state{};
   terminal_forget(bench.painted, {});
   bench.painted.charset = &set;
   bench.painted.palette = palette;
+  bench.painted.background_erase = background_erase;
   bench.paint_each_operation = false;
   bench.script = {key_enter, key_enter};
   bench.script_length = 2;
@@ -400,6 +412,15 @@ int main() {
   std::printf("first screen, on black (PC colours):     %ld bytes, fewest %ld (%.3f x)\n", on_black,
               fewest_on_black,
               static_cast<double>(on_black) / static_cast<double>(fewest_on_black));
+  // The same where erasing does not fill with black (GNU screen): every blank a space.
+  const long without_bce = first_screen_bytes(utf8_charset(), terminal_palette::pc, false);
+  black.blanks_painted = true;
+  const long fewest_without_bce = fewest_bytes(bench.at_first_key, black);
+  std::printf(
+      "first screen, on black without bce:     %ld bytes, fewest %ld (%.3f x), %.2f x on black's\n",
+      without_bce, fewest_without_bce,
+      static_cast<double>(without_bce) / static_cast<double>(fewest_without_bce),
+      static_cast<double>(without_bce) / static_cast<double>(on_black));
 
   // The light background's repaint of the first screen: the cells whose colour changes.
   first_screen_bytes(utf8_charset());

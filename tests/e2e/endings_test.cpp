@@ -68,7 +68,25 @@ const break_case break_cases[] = {
      {49, 12}},
 };
 
-// "^C" at the cursor, a line end, status 255, no report; the screen stays.
+// Above the shell's row the screen stays as it was; on the PC's black (this terminal names
+// no background) that row and every row below it are blank in the terminal's own colours.
+testing::AssertionResult kept_above_and_blank_below(const terminal_screen& s, int shell_row) {
+  if (s.glyph(1, 1) != frame_top_left || s.background_index(1, 1) != 0) {
+    return testing::AssertionFailure() << "the picture above is gone\n" << s.dump();
+  }
+  for (int row = shell_row; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      if (s.glyph(column, row) != U' ' || s.background_index(column, row) != -1) {
+        return testing::AssertionFailure()
+               << "(" << column << ", " << row << ") not blank in the terminal's colours\n"
+               << s.dump();
+      }
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// "^C" at the cursor, a line end, status 255, no report; the screen stays above it.
 TEST_P(break_key, ends_with_caret_c_and_status_255) {
   const break_case& c = GetParam();
   put_file("notes.txt", "Hello\r\n");
@@ -80,8 +98,7 @@ TEST_P(break_key, ends_with_caret_c_and_status_255) {
   EXPECT_TRUE(cursor_at({1, c.cursor.row + 1}));
   EXPECT_EQ(screen().row_text(c.cursor.row + 1).find("Runtime error"), std::string::npos);
   EXPECT_TRUE(shows(7, 9, source_prompt));
-  EXPECT_EQ(screen().glyph(1, 1), frame_top_left);
-  EXPECT_EQ(screen().glyph(80, 24), frame_bottom_right);
+  EXPECT_TRUE(kept_above_and_blank_below(screen(), c.cursor.row + 1));
 }
 
 // Keys typed ahead and the break key in one go: the terminal throws the pending keys away
@@ -124,7 +141,7 @@ const error_case error_cases[] = {
 class error_report : public basify_test, public testing::WithParamInterface<error_case> {};
 
 // The report shows at the cursor after the last output (column 1 of row 11, where the
-// listing prompt's Enter left it); the status is its number; the screen stays.
+// listing prompt's Enter left it); the status is its number; the screen stays above it.
 TEST_P(error_report, at_the_cursor_with_its_number_as_status) {
   const error_case& c = GetParam();
   put_file("notes.txt", "Hello\r\n");
@@ -137,8 +154,7 @@ TEST_P(error_report, at_the_cursor_with_its_number_as_status) {
   EXPECT_TRUE(shows(7, 9, source_prompt));
   EXPECT_TRUE(shows(36, 9, c.source));
   EXPECT_TRUE(shows(7, 10, listing_prompt));
-  EXPECT_EQ(screen().glyph(1, 1), frame_top_left);
-  EXPECT_EQ(screen().glyph(80, 24), frame_bottom_right);
+  EXPECT_TRUE(kept_above_and_blank_below(screen(), 12));
 }
 
 INSTANTIATE_TEST_SUITE_P(failures, error_report, testing::ValuesIn(error_cases),

@@ -175,6 +175,10 @@ void pty_session::resize(int columns, int rows) {
   resize_pseudo_terminal(master_, columns, rows);
 }
 
+void pty_session::write_back_modes() {
+  tcsetattr(master_, TCSANOW, &modes_before_);
+}
+
 void pty_session::signal(int number) {
   if (running()) {
     kill(pid_, number);

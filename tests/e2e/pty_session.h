@@ -64,6 +64,10 @@ class pty_session {
   void send(std::string_view keys);
   // A new size: the emulator's screen first, then the pty (the program gets SIGWINCH).
   void resize(int columns, int rows);
+  // The modes the terminal had before the program started, set again from the terminal's
+  // side, as an emulator does that read them before the program took the terminal and
+  // writes them back with a flag of its own (VTE sets IUTF8 so).
+  void write_back_modes();
   void signal(int number);
   // Closes this end of the terminal, as when a terminal window is closed or an SSH
   // connection drops: the terminal hangs up under the program. Nothing is read after it.

@@ -193,14 +193,16 @@ TEST_P(listing_on_the_console, shows_glyphs_not_escape_sequences) {
   EXPECT_EQ(screen().scrolled_rows(), 0);
   EXPECT_EQ(screen().bells(), 1);
   EXPECT_FALSE(screen().alternate_screen_used());
-  // basify's own question about the background is the one OSC that it sends.
-  std::string sent = session().transcript();
-  const std::string own_question = "\x1b]11;?\x1b\\";
-  ASSERT_NE(sent.find(own_question), std::string::npos);
-  sent.erase(sent.find(own_question), own_question.size());
-  EXPECT_EQ(sent.find("\x1b]"), std::string::npos) << "a title was set";
+  // basify's own question about the background, and its cursor colour on the PC's black
+  // (this terminal names no background), are the only OSC strings that it sends.
   session().send("n");
   ASSERT_TRUE(ended_with(0));
+  std::string sent = session().transcript();
+  for (const std::string own : {"\x1b]11;?\x1b\\", "\x1b]12;rgb:80/80/80\x1b\\", "\x1b]112\a"}) {
+    ASSERT_NE(sent.find(own), std::string::npos) << testing::PrintToString(own);
+    sent.erase(sent.find(own), own.size());
+  }
+  EXPECT_EQ(sent.find("\x1b]"), std::string::npos) << "a title was set";
   EXPECT_TRUE(cursor_at(handed_back));
 }
 

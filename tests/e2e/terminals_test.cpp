@@ -365,6 +365,131 @@ TEST_F(background, late_after_a_typed_name) {
   EXPECT_TRUE(ended_with(0));
 }
 
+// GNU screen (STY set) answers DA1 at once and passes the terminal's background answer on
+// later: the first screen waits for that answer and goes out once, in its colours.
+TEST_F(background, inside_gnu_screen_waits_for_the_answer_passed_on) {
+  put_file("notes.txt", "Hello\r\n");
+  start_unanswered({"STY=4242.pts-1.host", "TMUX="});
+  ASSERT_TRUE(asked());
+  session().send(std::string(attributes_answer));
+  EXPECT_FALSE(session().wait_until([this](const terminal_screen&) { return screens_erased() > 0; },
+                                    std::chrono::milliseconds(30)))
+      << "painted before the background answer";
+  session().send(std::string(white_answer));
+  ASSERT_TRUE(at_source_prompt());
+  EXPECT_TRUE(in_colours(screen(), colours::light));
+  EXPECT_EQ(screens_erased(), 1U);
+  session().send(key_interrupt);
+  EXPECT_TRUE(ended_with(255));
+}
+
+// Inside GNU screen on the PC's black the cursor's colour goes to the terminal that screen
+// runs in, in the DCS string screen hands on, and is put back there at the end.
+TEST_F(background, inside_gnu_screen_the_cursor_colour_goes_to_the_outer_terminal) {
+  session_options options;
+  options.environment = {"STY=4242.pts-1.host", "TMUX="};
+  start(options);
+  ASSERT_TRUE(at_source_prompt());
+  EXPECT_TRUE(in_colours(screen(), colours::pc));
+  session().send(key_interrupt);
+  ASSERT_TRUE(ended_with(255));
+  const std::string& sent = session().transcript();
+  EXPECT_NE(sent.find("\x1bP\x1b]12;rgb:80/80/80\a\x1b\\"), std::string::npos);
+  EXPECT_NE(sent.find("\x1bP\x1b]112\a\x1b\\"), std::string::npos);
+  EXPECT_EQ(sent.find("\x1b]12;rgb:80/80/80\x1b\\"), std::string::npos);
+}
+
+// The emulator writes back the modes it read before basify took the terminal, after the
+// questions went out (xfce4-terminal -e basify, now and then): the answers still come in
+// and go unechoed, and the first screen goes out whole, in their colours, its line feeds
+// moving straight down. The modes handed back at the end are the ones the emulator wrote.
+TEST_F(background, survives_the_modes_written_back_under_the_first_paint) {
+  put_file("notes.txt", "Hello\r\n");
+  start_unanswered();
+  ASSERT_TRUE(asked());
+  session().write_back_modes();
+  session().send(white_then_attributes);
+  ASSERT_TRUE(at_source_prompt());
+  EXPECT_TRUE(in_colours(screen(), colours::light));
+  EXPECT_TRUE(shows(30, 3, "by the basify project"));
+  for (int row = 2; row <= 23; ++row) {
+    EXPECT_EQ(screen().glyph(1, row), frame_vertical) << "row " << row << "\n" << dump();
+  }
+  EXPECT_TRUE(blank(2, 6, 78));
+  EXPECT_EQ(screens_erased(), 1U);
+  session().send("notes.txt\r");
+  ASSERT_TRUE(answer_listing("notes.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_EQ(file("notes.bas"), hello_listing);
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
+// Whether the bytes hold an erase: ED, EL or ECH (CSI, digits, then J, K or X).
+bool erases_in(std::string_view bytes) {
+  for (size_t at = bytes.find("\x1b["); at != std::string_view::npos;
+       at = bytes.find("\x1b[", at + 1)) {
+    size_t end = at + 2;
+    while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') {
+      ++end;
+    }
+    if (end < bytes.size() && std::string_view("JKX").find(bytes[end]) != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// GNU screen's terminfo entry has no `bce`: on the PC's black nothing is erased but the
+// screen taken over, so that every blank is a space on black, also after a name is
+// typed and erased with Esc. With `bce` (screen-256color-bce) the blanks are erased.
+TEST_F(background, a_terminal_without_bce_gets_its_blanks_as_spaces) {
+  for (const char* term : {"TERM=screen", "TERM=screen-256color-bce"}) {
+    SCOPED_TRACE(term);
+    const bool bce = std::string_view(term).ends_with("-bce");
+    session_options options;
+    options.environment = {term};
+    start(options);
+    ASSERT_TRUE(at_source_prompt());
+    session().send("abcdefghijkl");
+    ASSERT_TRUE(session().wait_for_cursor(48, 9)) << dump();
+    session().send("\x1b");
+    ASSERT_TRUE(session().wait_for_cursor(36, 9)) << dump();
+    EXPECT_TRUE(in_colours(screen(), colours::pc));
+    const std::string& sent = session().transcript();
+    const std::string after_take_over = sent.substr(sent.find("\x1b[2J") + 4);
+    EXPECT_EQ(erases_in(after_take_over), bce);
+    session().send(key_interrupt);
+    ASSERT_TRUE(ended_with(255));
+  }
+}
+
+// The same write-back after the first screen went out (its 100 ms ran out first) and
+// before the terminal answers: the answers, which the line discipline echoed, are read
+// all the same, the screen is painted anew over their echo, and keys come one by one.
+TEST_F(background, survives_the_modes_written_back_after_the_first_paint) {
+  put_file("notes.txt", "Hello\r\n");
+  start_unanswered();
+  ASSERT_TRUE(asked());
+  ASSERT_TRUE(at_source_prompt());
+  session().write_back_modes();
+  session().send(white_then_attributes);
+  ASSERT_TRUE(turns_light()) << dump();
+  ASSERT_TRUE(session().wait_until([](const terminal_screen& s) {
+    return s.row_text(9).find('[') == std::string::npos;
+  })) << "the echo stays\n"
+      << dump();
+  session().send("n");
+  ASSERT_TRUE(session().wait_for_cursor(37, 9)) << "a key waits for Enter\n" << dump();
+  session().send("otes.txt\r");
+  ASSERT_TRUE(answer_listing("notes.bas"));
+  ASSERT_TRUE(at_question());
+  EXPECT_EQ(file("notes.bas"), hello_listing);
+  EXPECT_TRUE(shows(30, 3, "by the basify project"));
+  session().send("n");
+  EXPECT_TRUE(ended_with(0));
+}
+
 // ---- A terminal that cannot place the cursor -------------------------------------------
 
 TEST_F(terminals, term_dumb_is_refused_on_standard_error_and_left_untouched) {

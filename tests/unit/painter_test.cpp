@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/cp437.h"
 #include "platform/console/console.h"
@@ -569,6 +570,211 @@ INSTANTIATE_TEST_SUITE_P(sizes, random_operations,
                          [](const auto& info) {
                            return std::to_string(info.param.columns) + "x" +
                                   std::to_string(info.param.rows);
+                         });
+
+// ---- The PC's colours ----------------------------------------------------------------
+
+// The bytes as a terminal without `bce` (GNU screen by default) takes them: every erase
+// blanks in the terminal's own background, whatever background SGR has set.
+std::string erasing_in_own_background(std::string_view bytes) {
+  std::string out;
+  bool black = false;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes.substr(i, 2) != "\x1b[") {
+      out += bytes[i];
+      continue;
+    }
+    size_t end = i + 2;
+    while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7e)) {
+      ++end;
+    }
+    const std::string_view csi = bytes.substr(i, end + 1 - i);
+    const std::string_view parameters = csi.substr(2, csi.size() - 3);
+    const char final_byte = csi.back();
+    if (final_byte == 'm') {
+      for (size_t at = 0; at <= parameters.size();) {
+        size_t next = parameters.find(';', at);
+        next = next == std::string_view::npos ? parameters.size() : next;
+        const std::string_view n = parameters.substr(at, next - at);
+        black = n == "40" || (black && n != "" && n != "0" && n != "49");
+        at = next + 1;
+      }
+    }
+    const bool erase = final_byte == 'J' || final_byte == 'K' || final_byte == 'X';
+    out += erase && black ? "\x1b[49m" + std::string(csi) + "\x1b[40m" : std::string(csi);
+    i = end;
+  }
+  return out;
+}
+
+// Every cell of the model on black, with the model's text (its colours are the PC
+// palette's, which the model's own dump does not know).
+testing::AssertionResult all_on_black(const painted_terminal& t, const console_model& model) {
+  const std::string wanted = model_text_dump(model, t.screen.columns(), t.screen.rows());
+  if (t.screen.text_dump() != wanted) {
+    return testing::AssertionFailure() << "text:\n"
+                                       << t.screen.text_dump() << "wanted:\n"
+                                       << wanted;
+  }
+  for (int row = 1; row <= std::min(t.painted.size.rows, screen_rows); ++row) {
+    for (int column = 1; column <= std::min(t.painted.size.columns, screen_columns); ++column) {
+      if (t.screen.background_index(column, row) != 0) {
+        return testing::AssertionFailure() << "(" << column << ", " << row << ") not on black\n"
+                                           << t.screen.dump();
+      }
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// In the PC's colours every cell is on black also where the terminal erases in its own
+// background: the first screen, a name typed and blanked again, a repaint after a resize.
+TEST(terminal_paint_pc, every_cell_is_black_where_erasing_does_not_fill) {
+  for (const bool background_erase : {true, false}) {
+    SCOPED_TRACE(background_erase ? "bce" : "no bce");
+    draw_title_and_prompt();
+    painted_terminal t(80, 25);
+    t.painted.background_erase = background_erase;
+    terminal_use_palette(t.painted, terminal_palette::pc);
+    const auto show = [&t, background_erase] {
+      clear_buffer(t.out);
+      EXPECT_TRUE(terminal_paint(console, t.painted, t.out));
+      t.screen.feed(background_erase ? std::string(t.out.view())
+                                     : erasing_in_own_background(t.out.view()));
+    };
+    show();
+    EXPECT_TRUE(all_on_black(t, console));
+    write_text(std::string(40, 'n'));
+    show();
+    move_cursor(36, 9);
+    write_text(std::string(40, ' '));
+    move_cursor(36, 9);
+    show();
+    EXPECT_TRUE(all_on_black(t, console));
+    t.screen.feed("\x1b[m\x1b[2J");
+    terminal_forget(t.painted, {80, 25});
+    show();
+    EXPECT_TRUE(all_on_black(t, console));
+  }
+}
+
+// While the PC's colours are shown the cursor has a colour of its own that shows on black
+// (the terminal's own may be black, as a light urxvt's or VTE's is); another palette, and
+// every hand-back, gives the terminal its own back. Each goes out once.
+TEST(terminal_paint_pc, the_cursor_shows_in_grey_and_gets_its_own_colour_back) {
+  const auto count = [](std::string_view bytes, std::string_view part) {
+    size_t found = 0;
+    for (size_t at = bytes.find(part); at != std::string_view::npos;
+         at = bytes.find(part, at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  draw_title_and_prompt();
+  painted_terminal t(80, 25);
+  terminal_use_palette(t.painted, terminal_palette::pc);
+  EXPECT_EQ(count(t.show(), sequence::cursor_colour), 1U);
+  write_text("n");
+  EXPECT_EQ(t.show(), "n");
+  restore_buffer back;
+  terminal_paint_restore(console, t.painted, hand_back_place::below_contents, back);
+  EXPECT_EQ(count(back.view(), sequence::cursor_colour_reset), 1U);
+
+  terminal_use_palette(t.painted, terminal_palette::light);
+  const std::string light = t.show();
+  EXPECT_EQ(count(light, sequence::cursor_colour_reset), 1U);
+  EXPECT_EQ(count(light, sequence::cursor_colour), 0U);
+  clear_buffer(back);
+  terminal_paint_restore(console, t.painted, hand_back_place::below_contents, back);
+  EXPECT_EQ(count(back.view(), "\x1b]"), 0U);
+
+  painted_terminal dark(80, 25);
+  EXPECT_EQ(count(dark.show(), "\x1b]"), 0U);
+}
+
+// Inside GNU screen, which keeps the cursor's colour to itself, both go to the terminal it
+// runs in, in the DCS string that screen hands on.
+TEST(terminal_paint_pc, inside_gnu_screen_the_cursor_colour_is_passed_on) {
+  draw_title_and_prompt();
+  painted_terminal t(80, 25);
+  t.painted.strings_passed_on = true;
+  terminal_use_palette(t.painted, terminal_palette::pc);
+  const std::string first = t.show();
+  EXPECT_NE(first.find(sequence::cursor_colour_passed_on), std::string::npos);
+  EXPECT_EQ(first.find(sequence::cursor_colour), std::string::npos);
+  restore_buffer back;
+  terminal_paint_restore(console, t.painted, hand_back_place::below_contents, back);
+  EXPECT_NE(back.view().find(sequence::cursor_colour_reset_passed_on), std::string_view::npos);
+}
+
+// At every ending in the PC's colours, the row the shell writes on and every row below it
+// are in the terminal's own colours; the rows above keep the picture, on black.
+struct hand_back_on_black_case {
+  const char* label;
+  hand_back_place place;
+  int rows;
+  int shell_row;  // where the shell writes next
+};
+
+void PrintTo(const hand_back_on_black_case& c, std::ostream* out) {
+  *out << c.label;
+}
+
+class hand_back_on_black : public testing::TestWithParam<hand_back_on_black_case> {};
+
+TEST_P(hand_back_on_black, leaves_the_shell_the_terminal_colours_below_the_picture) {
+  const hand_back_on_black_case& c = GetParam();
+  for (const bool background_erase : {true, false}) {
+    SCOPED_TRACE(background_erase ? "bce" : "no bce");
+    draw_title_and_prompt();
+    if (c.place == hand_back_place::at_cursor) {
+      move_cursor(49, 12);
+      write_text("^C\r\n");
+    }
+    painted_terminal t(80, c.rows);
+    t.painted.background_erase = background_erase;
+    terminal_use_palette(t.painted, terminal_palette::pc);
+    clear_buffer(t.out);
+    ASSERT_TRUE(terminal_paint(console, t.painted, t.out));
+    const auto as_taken = [background_erase](std::string_view bytes) {
+      return background_erase ? std::string(bytes) : erasing_in_own_background(bytes);
+    };
+    t.screen.feed(as_taken(t.out.view()));
+    std::vector<std::string> picture;
+    for (int row = 1; row <= c.rows; ++row) {
+      picture.push_back(t.screen.row_text(row));
+    }
+    restore_buffer back;
+    terminal_paint_restore(console, t.painted, c.place, back);
+    t.screen.feed(as_taken(back.view()));
+    EXPECT_EQ(t.screen.cursor(), (screen_position{1, c.shell_row}));
+    t.screen.feed("$ ls");
+    const int scrolled = t.screen.scrolled_rows();
+    for (int row = 1; row < c.shell_row; ++row) {
+      EXPECT_EQ(t.screen.row_text(row), picture[static_cast<size_t>(row + scrolled - 1)]) << row;
+    }
+    for (int row = 1; row <= c.rows; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        const int wanted = row < c.shell_row ? 0 : -1;
+        ASSERT_EQ(t.screen.background_index(column, row), wanted)
+            << "(" << column << ", " << row << ")\n"
+            << t.screen.dump();
+      }
+    }
+    EXPECT_EQ(t.screen.sgr(1, c.shell_row), 39);
+    EXPECT_EQ(t.screen.text(5, c.shell_row, 76), std::string(76, ' '));
+  }
+}
+
+const hand_back_on_black_case hand_back_on_black_cases[] = {
+    {"below_the_frame", hand_back_place::below_contents, 25, 25},
+    {"below_the_frame_after_a_line_feed", hand_back_place::below_contents, 24, 24},
+    {"after_the_break_inside_the_frame", hand_back_place::at_cursor, 25, 13},
+};
+
+INSTANTIATE_TEST_SUITE_P(cases, hand_back_on_black, testing::ValuesIn(hand_back_on_black_cases),
+                         [](const testing::TestParamInfo<hand_back_on_black_case>& info) {
+                           return std::string(info.param.label);
                          });
 
 // ---- Handing the terminal back -------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -52,12 +53,15 @@ void report_keys(int report_fd) {
   }
 }
 
-// What a paint sends with its cursor moves (CSI sequences, CR, LF, BS) taken out: the glyphs
-// and the bells in the order they went out.
+// What a paint sends with its cursor moves (CSI sequences, CR, LF, BS) and its control
+// strings (OSC, to BEL or ST) taken out: the glyphs and the bells in the order they went out.
 std::string without_moves(const std::string& bytes) {
   std::string kept;
   for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+    if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == ']') {
+      const size_t end = bytes.find_first_of("\a\x1b", i + 2);
+      i = end == std::string::npos ? bytes.size() : end + (bytes[end] == '\x1b' ? 1 : 0);
+    } else if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
       i += 2;
       while (i < bytes.size() && (bytes[i] < 0x40 || bytes[i] > 0x7e)) {
         ++i;
@@ -213,6 +217,7 @@ TEST_F(terminal_device, ctrl_c_in_a_key_read_ends_with_caret_c_and_status_255) {
   start([](int report_fd) {
     start_console();
     write_text("Hi");
+    tty_flush();  // out before the break, which throws away what the terminal has not read
     pty_report(report_fd, "ready");
     read_key();
   });
@@ -249,6 +254,41 @@ TEST_F(terminal_device, every_bell_rings_in_order_with_the_output) {
   const std::string shown = without_moves(child_.output);
   EXPECT_NE(shown.find("a\ab" + alternating + many + "c"), std::string::npos);
   EXPECT_EQ(std::count(shown.begin(), shown.end(), '\a'), 1 + 500 + 40000);
+}
+
+// The first screen goes out in one write with what the program draws right after its
+// first operation: the clear is not sent alone, which would show a blank screen first.
+TEST_F(terminal_device, the_first_screen_is_not_sent_cleared_alone) {
+  std::array<int, 2> go{};
+  ASSERT_EQ(pipe(go.data()), 0);
+  start([&go](int report_fd) {
+    start_console();
+    clear_screen();
+    pty_report(report_fd, "cleared");
+    char byte = 0;
+    if (read(go[0], &byte, 1) != 1) {
+      end_program(1);
+    }
+    move_cursor(5, 5);
+    write_text("drawn");
+    tty_wait_key();
+    end_program(0);
+  });
+  ASSERT_EQ(pty_next_report(child_), "cleared");
+  pty_read_for(child_, 50);
+  EXPECT_EQ(child_.output.find("\x1b[2J"), std::string::npos)
+      << testing::PrintToString(child_.output);
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+  close(go[0]);
+  close(go[1]);
+  for (int i = 0; i < 100 && child_.output.find("drawn") == std::string::npos; ++i) {
+    pty_read_for(child_, 20);
+  }
+  const size_t erase = child_.output.find("\x1b[2J");
+  ASSERT_NE(erase, std::string::npos);
+  EXPECT_NE(child_.output.find("drawn", erase), std::string::npos);
+  pty_send(child_, "q");
+  EXPECT_EQ(pty_wait_exit(child_), 0);
 }
 
 TEST_F(terminal_device, sigterm_puts_the_terminal_back_from_the_handler) {

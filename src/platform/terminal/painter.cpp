@@ -8,7 +8,8 @@
 // glyph in the terminal's character set, never as a control code, and a paint ends with
 // ASCII in G0. ED, EL and ECH blank cells in the SGR background in effect, as a space
 // does: that is always the one the screen was taken over in (the terminal's own, or black
-// in the PC's colours), as no later SGR of a paint sets a background.
+// in the PC's colours), as no later SGR of a paint sets a background. A terminal without
+// `bce` erases in its own background instead: on the PC's black its blanks are spaces.
 #include "platform/terminal/painter.h"
 
 #include <algorithm>
@@ -166,13 +167,21 @@ int16_t shown_sgr(const painted_screen& painted, console_cell cell) {
              : static_cast<int16_t>(terminal_sgr(cell.colour, painted.palette));
 }
 
+// In the PC's colours on a terminal that erases in its own background, an erase leaves
+// the terminal's background where black is wanted: every blank goes out as a space, on
+// black, and nothing is erased but the screen when it is taken over.
+bool blanks_painted(const painted_screen& painted) {
+  return painted.palette == terminal_palette::pc && !painted.background_erase;
+}
+
 // A blank shows only the background, which is the same under every cell (the terminal's
-// own, or black in the PC's colours), so its colour is invisible.
+// own, or black in the PC's colours), so its colour is invisible; but for a blank that an
+// erase left in the terminal's own background where the PC's black is wanted.
 bool looks_same(const painted_screen& painted, console_cell cell, painted_cell shown) {
   const bool cell_blank = cp437_is_blank(cell.glyph);
   const bool shown_blank = cp437_is_blank(shown.glyph);
   if (cell_blank || shown_blank) {
-    return cell_blank && shown_blank;
+    return cell_blank && shown_blank && shown.sgr != own_background;
   }
   return same_form(glyph_of(painted, cell.glyph), glyph_of(painted, shown.glyph)) &&
          shown_sgr(painted, cell) == shown.sgr;
@@ -201,7 +210,8 @@ struct painter {
   int rows = 0;
   int cursor_sgr = 0;  // the SGR of the colour the cursor writes in
   paint_passes passes;
-  size_t pass = 0;  // the pass in hand
+  size_t pass = 0;        // the pass in hand
+  size_t blank_pass = 0;  // the pass that blanks go with
 };
 
 console_cell model_cell(const painter& p, int column, int row) {
@@ -406,7 +416,8 @@ int cells_to_blank(const painter& p, int column, int row) {
 
 // Erases the rest of the row when that is cheaper than three or more spaces.
 bool erase_rest_of_row(painter& p, int column, int row) {
-  if (cells_to_blank(p, column, row) < static_cast<int>(sequence::erase_line_rest.size())) {
+  if (blanks_painted(p.painted) ||
+      cells_to_blank(p, column, row) < static_cast<int>(sequence::erase_line_rest.size())) {
     return false;
   }
   move_to(p, column, row);
@@ -417,10 +428,12 @@ bool erase_rest_of_row(painter& p, int column, int row) {
   return true;
 }
 
-// A blank cell goes with the first pass; every other cell with its colour's.
+// A blank cell goes with the first pass, or where blanks are painted as spaces with the
+// last, the cursor's colour's, which on the PC's palette is also the frame's, so that a
+// row goes out in one run; every other cell with its colour's.
 size_t pass_of(const painter& p, console_cell cell) {
   if (cp437_is_blank(cell.glyph)) {
-    return 0;
+    return p.blank_pass;
   }
   const int16_t sgr = shown_sgr(p.painted, cell);
   for (size_t i = 0; i < p.passes.count; ++i) {
@@ -460,16 +473,20 @@ void plan_passes(painter& p) {
         continue;
       }
       const int16_t sgr = shown_sgr(p.painted, cell);
-      if (sgr == 0) {
+      if (sgr == 0 && !blanks_painted(p.painted)) {
         passes.rows[row - 1] |= uint32_t{1};
-      } else if (sgr == cursor_sgr) {
+      } else if (sgr == 0 || sgr == cursor_sgr) {
         cursor_colour_rows[row - 1] = true;
       } else {
         passes.rows[row - 1] |= uint32_t{1} << add_pass(passes, sgr);
       }
     }
   }
-  const uint32_t cursor_pass = uint32_t{1} << add_pass(passes, cursor_sgr);
+  const size_t last = add_pass(passes, cursor_sgr);
+  const uint32_t cursor_pass = uint32_t{1} << last;
+  if (blanks_painted(p.painted)) {
+    p.blank_pass = last;
+  }
   for (int row = 1; row <= p.rows; ++row) {
     if (cursor_colour_rows[row - 1]) {
       passes.rows[row - 1] |= cursor_pass;
@@ -482,6 +499,9 @@ void plan_passes(painter& p) {
 // cells that are blank in the model and ends at the last of them that shows anything.
 // Returns the cells it blanked, 0 when spaces are cheaper.
 int erase_run(painter& p, int column, int row) {
+  if (blanks_painted(p.painted)) {
+    return 0;
+  }
   int last = 0;
   for (int at = column; at <= p.columns && cp437_is_blank(model_cell(p, at, row).glyph); ++at) {
     if (!cp437_is_blank(shown_cell(p, at, row).glyph)) {
@@ -542,14 +562,33 @@ void take_over_screen(painted_screen& painted, paint_buffer& out) {
   put(out,
       painted.palette == terminal_palette::pc ? sequence::reset_on_black : sequence::reset_graphic);
   put(out, sequence::erase_screen);
+  const painted_cell erased{' ', blanks_painted(painted) ? own_background : int16_t{0}};
   for (auto& row : painted.cells) {
-    row.fill(painted_cell{});
+    row.fill(erased);
   }
   painted.started = true;
   painted.known = true;
   painted.sgr = sgr_default;
   painted.cursor_column = 0;
   painted.cursor_row = 0;
+}
+
+// The PC's colours put a cursor colour that shows on black; the others the terminal's own.
+std::string_view cursor_colour_of(const painted_screen& painted) {
+  return painted.strings_passed_on ? sequence::cursor_colour_passed_on : sequence::cursor_colour;
+}
+
+std::string_view cursor_colour_reset_of(const painted_screen& painted) {
+  return painted.strings_passed_on ? sequence::cursor_colour_reset_passed_on
+                                   : sequence::cursor_colour_reset;
+}
+
+void show_cursor_colour(painted_screen& painted, paint_buffer& out) {
+  const bool wanted = painted.palette == terminal_palette::pc;
+  if (wanted != painted.cursor_coloured) {
+    painted.cursor_coloured = wanted;
+    put(out, wanted ? cursor_colour_of(painted) : cursor_colour_reset_of(painted));
+  }
 }
 
 terminal_size visible_part(const terminal_size& size) {
@@ -586,12 +625,20 @@ void put_hand_back_move(restore_buffer& out, const console_model& model,
   }
 }
 
-// The hand-back: the cursor placed, then colours, character set, cursor and autowrap as
-// a terminal has them by default.
+// The hand-back: the colours reset, so that a line feed that scrolls and the erase below
+// blank in the terminal's own, the cursor placed, then in the PC's colours the rows the
+// shell writes on erased and the cursor's own colour back, then character set, cursor and
+// autowrap as a terminal has them by default.
 void put_restore(restore_buffer& out, const console_model& model, const painted_screen& painted,
                  hand_back_place place) {
-  put_hand_back_move(out, model, painted, place);
   put(out, sequence::reset_graphic);
+  put_hand_back_move(out, model, painted, place);
+  if (painted.palette == terminal_palette::pc) {
+    put(out, sequence::erase_below);
+  }
+  if (painted.cursor_coloured) {
+    put(out, cursor_colour_reset_of(painted));
+  }
   put(out, sequence::ascii_set);
   put(out, sequence::cursor_shown);
   put(out, sequence::autowrap_on);
@@ -638,11 +685,20 @@ bool terminal_paint(const console_model& model, painted_screen& painted, paint_b
     }
     take_over_screen(painted, out);
   }
+  if (!has_room(out, step_room)) {
+    return false;
+  }
+  show_cursor_colour(painted, out);
   const terminal_size visible = visible_part(painted.size);
-  painter p{model,        painted,
-            out,          visible.columns,
-            visible.rows, terminal_sgr(model.colour, painted.palette),
-            {},           0};
+  painter p{model,
+            painted,
+            out,
+            visible.columns,
+            visible.rows,
+            terminal_sgr(model.colour, painted.palette),
+            {},
+            0,
+            0};
   plan_passes(p);
   for (p.pass = 0; p.pass < p.passes.count; ++p.pass) {
     for (int row = 1; row <= p.rows; ++row) {

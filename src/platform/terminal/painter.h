@@ -28,13 +28,25 @@ constexpr std::string_view reset_graphic = "\x1b[m";  // SGR 0: the terminal's o
 constexpr std::string_view reset_on_black = "\x1b[0;40m";  // SGR 0, then background black
 constexpr std::string_view erase_screen = "\x1b[2J";       // ED 2: every cell blank
 constexpr std::string_view erase_line_rest = "\x1b[K";     // EL 0: the cursor's row to its end
-constexpr std::string_view autowrap_off = "\x1b[?7l";      // DECAWM off: column 80 never wraps
-constexpr std::string_view autowrap_on = "\x1b[?7h";       // DECAWM on: as terminals start
-constexpr std::string_view cursor_shown = "\x1b[?25h";     // DECTCEM: the cursor visible
-constexpr std::string_view line_drawing_set = "\x1b(0";    // G0 := DEC Special Graphics
-constexpr std::string_view ascii_set = "\x1b(B";           // G0 := ASCII, as terminals start
+constexpr std::string_view erase_below = "\x1b[J";  // ED 0: the cursor's row to its end and below
+constexpr std::string_view autowrap_off = "\x1b[?7l";    // DECAWM off: column 80 never wraps
+constexpr std::string_view autowrap_on = "\x1b[?7h";     // DECAWM on: as terminals start
+constexpr std::string_view cursor_shown = "\x1b[?25h";   // DECTCEM: the cursor visible
+constexpr std::string_view line_drawing_set = "\x1b(0";  // G0 := DEC Special Graphics
+constexpr std::string_view ascii_set = "\x1b(B";         // G0 := ASCII, as terminals start
 constexpr std::string_view background_query = "\x1b]11;?\x1b\\";  // OSC 11: which background?
 constexpr std::string_view attributes_query = "\x1b[c";  // DA1: answered by every VT100-style one
+// OSC 12: the cursor's colour, a mid grey that shows on black (5.3:1) and, where a terminal
+// cannot put its own back (urxvt has no OSC 112), on a light background too (3.9:1).
+constexpr std::string_view cursor_colour = "\x1b]12;rgb:80/80/80\x1b\\";
+// OSC 112: the terminal's own cursor colour back. BEL ends it: urxvt, which does not know
+// it, shows the backslash of an ST that ends a string it has dropped.
+constexpr std::string_view cursor_colour_reset = "\x1b]112\a";
+// GNU screen keeps the cursor's colour to itself, and hands a DCS string on to the
+// terminal it runs in as it is: inside it the same two go out in ESC P ... ST, each
+// ended by BEL, as an ST would end the DCS.
+constexpr std::string_view cursor_colour_passed_on = "\x1bP\x1b]12;rgb:80/80/80\a\x1b\\";
+constexpr std::string_view cursor_colour_reset_passed_on = "\x1bP\x1b]112\a\x1b\\";
 constexpr char line_feed = '\n';        // LF: a row down; from the last row only at the hand-back
 constexpr char carriage_return = '\r';  // CR: to column 1 of the row
 constexpr char backspace = '\b';        // BS: one column left
@@ -68,7 +80,10 @@ terminal_palette palette_for_background(background_kind background);
 constexpr int sgr_indexed = 256;
 
 // A cell as it was painted: the glyph's code page 437 byte and the SGR it went out in
-// (0 for a blank, whose colour cannot be seen).
+// (0 for a blank, whose colour cannot be seen; `own_background` for a blank left in the
+// terminal's own background by an erase where the PC's black was wanted).
+constexpr int16_t own_background = -1;
+
 struct painted_cell {
   uint8_t glyph = ' ';
   int16_t sgr = 0;
@@ -86,6 +101,12 @@ struct painted_screen {
   const terminal_charset* charset = &utf8_terminal_charset;  // how the terminal shows each glyph
   terminal_palette palette = terminal_palette::dark;
   terminal_size size;
+  // The terminal erases (ED, EL, ECH) in the SGR background in effect, as terminfo's `bce`
+  // says; GNU screen by default erases in its own. Without it, the PC's black under a
+  // blank is painted as a space.
+  bool background_erase = true;
+  bool cursor_coloured = false;    // OSC 12 is in effect: the PC's colours are shown
+  bool strings_passed_on = false;  // inside GNU screen: the cursor's colour in a DCS string
 };
 
 // How an ending leaves the cursor: where the model's cursor is (the break's ^C and the
@@ -101,8 +122,9 @@ enum class hand_back_place : uint8_t {
 constexpr size_t paint_capacity = screen_columns * screen_rows * 16 + 256;
 using paint_buffer = byte_buffer<paint_capacity>;
 
-// Room for the hand-back: CAN, the longest cursor position and the mode resets.
-constexpr size_t restore_capacity = 48;
+// Room for the hand-back: CAN, the longest cursor position, the mode resets, the cursor's
+// colour and the erase below.
+constexpr size_t restore_capacity = 64;
 using restore_buffer = byte_buffer<restore_capacity>;
 
 // The SGR foreground number for a model colour: PC 0-15 in the PC's palette order,
@@ -139,7 +161,9 @@ bool terminal_paint_queries(paint_buffer& out);
 
 // Appends the bytes that hand the terminal back: the cursor at `place` (clipped to the
 // terminal), colours and character set reset, cursor shown, autowrap on. The screen is
-// not changed. Nothing when it was never taken.
+// kept; in the PC's colours the cursor's row and every row below it are erased in the
+// terminal's own colours, where the shell writes next, and the cursor gets its own colour
+// back. Nothing when it was never taken.
 void terminal_paint_restore(const console_model& model, const painted_screen& painted,
                             hand_back_place place, restore_buffer& out);
 

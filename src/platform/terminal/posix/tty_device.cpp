@@ -31,12 +31,18 @@
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/painter.h"
 #include "platform/terminal/posix/locale_charset.h"
+#include "platform/terminal/posix/terminfo_entry.h"
 #include "platform/terminal/terminal_device.h"
+#include "platform/terminal/terminfo_flags.h"
 
 namespace {
 
 constexpr long long paint_interval_ms = 20;  // a frame of a fast-moving screen
 constexpr long long answer_wait_ms = 100;    // the longest the first paint waits for answers
+// How often the waits look whether the terminal's modes were put back under them, and
+// for how long after the start.
+constexpr long long modes_check_ms = 10;
+constexpr long long modes_watch_ms = 1000;
 // How long an ending waits, at most, for a terminal that takes no output.
 constexpr int stalled_write_ms = 500;
 
@@ -60,13 +66,18 @@ struct terminal_state {
   size_t input_next = 0;
   size_t input_end = 0;
   long long last_tick_ms = 0;  // when the decoder last heard of the time
-  bool paint_due = false;      // the model changed since the last paint
+  long long started_ms = 0;
+  bool paint_due = false;  // the model changed since the last paint
   long long last_paint_ms = -paint_interval_ms;
   std::array<emergency_bytes, 2> emergency{};
   volatile sig_atomic_t emergency_current = 0;
   terminal_charset charset;      // the locale's 8-bit set, when it is one
   bool questions_asked = false;  // the background and attributes queries have gone out
   bool attributes_in = false;    // DA1 has come, the last answer: nothing more is waited for
+  // GNU screen answers DA1 itself, at once, and passes the background question on to the
+  // terminal it runs in, whose answer comes after: inside it (STY names its session) DA1
+  // does not end the wait, a background answer does.
+  bool background_follows_attributes = false;
   background_kind answered = background_kind::unknown;  // what OSC 11 told, if it came
   int held_key = key_none;  // a key typed while the first paint waited for the answers
 };
@@ -208,12 +219,53 @@ termios raw_mode(const termios& original) {
   return raw;
 }
 
+// An emulator that sets a flag of its own on the terminal it starts the program in
+// (xfce4-terminal's VTE sets IUTF8) reads the modes and writes them back. When its read
+// came before raw mode was set and its write after, the line discipline is back in its
+// cooked modes under the program: an LF goes out as CR LF, which breaks the painter's
+// moves, the terminal's answers wait for a line end, unread, and are echoed. The modes
+// it wrote are the ones to hand back, and raw mode is set over them again. Canonical
+// input or echo back on tell such a write: raw mode always clears them, and every
+// terminal takes that, so modes a terminal merely did not take in full are never
+// mistaken for the ones to hand back.
+bool modes_are_raw(const termios& now) {
+  return (now.c_lflag & static_cast<tcflag_t>(ICANON | ECHO)) == 0;
+}
+
+// True when the modes had been put back and raw mode is set again.
+bool keep_raw_mode() {
+  termios now{};
+  if (terminal.raw == 0 || tcgetattr(terminal.fd, &now) != 0 || modes_are_raw(now)) {
+    return false;
+  }
+  terminal.original = now;
+  const termios raw = raw_mode(now);
+  tcsetattr(terminal.fd, TCSANOW, &raw);
+  return true;
+}
+
 terminal_size query_size() {
   winsize size{};
   if (ioctl(terminal.fd, TIOCGWINSZ, &size) != 0) {
     return {};
   }
   return {size.ws_col, size.ws_row};
+}
+
+// Raw mode taken back where the modes were put back under the program; what the line
+// discipline may have echoed meanwhile (the terminal's answers) is painted over by
+// painting everything anew. The emulator's write comes early, before the terminal
+// answers the questions: until DA1 is in, for `modes_watch_ms` after the start, the
+// waits look every `modes_check_ms`, as canonical input would never wake them.
+void take_raw_mode_back() {
+  if (keep_raw_mode()) {
+    terminal_forget(terminal.painted, query_size());
+    terminal.paint_due = true;
+  }
+}
+
+bool watching_modes() {
+  return !terminal.attributes_in && now_ms() - terminal.started_ms < modes_watch_ms;
 }
 
 // ---- Input --------------------------------------------------------------------------
@@ -354,8 +406,8 @@ void send_buffer() {
 }
 
 // Waits for the answers to the questions, at most until `deadline_ms`: until DA1 (the
-// last) is in, a key is typed (held for the next wait for a key) or a signal wakes the
-// wait (left for that wait to take).
+// last) is in (inside GNU screen the background answer), a key is typed (held for the
+// next wait for a key) or a signal wakes the wait (left for that wait to take).
 void wait_for_answers(long long deadline_ms) {
   for (;;) {
     const int buffered = next_buffered_key();
@@ -363,15 +415,20 @@ void wait_for_answers(long long deadline_ms) {
       terminal.held_key = buffered;
       return;
     }
-    if (terminal.attributes_in || terminal.lost) {
+    const bool answered = terminal.background_follows_attributes
+                              ? terminal.answered != background_kind::unknown
+                              : terminal.attributes_in;
+    if (answered || terminal.lost) {
       return;
     }
+    take_raw_mode_back();
     const long long left = deadline_ms - now_ms();
     if (left <= 0) {
       return;
     }
     std::array<pollfd, 2> watched = {{{terminal.fd, POLLIN, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
-    const int ready = poll(watched.data(), watched.size(), static_cast<int>(left));
+    const int ready =
+        poll(watched.data(), watched.size(), static_cast<int>(std::min(left, modes_check_ms)));
     if (ready < 0 && errno != EINTR && errno != EAGAIN) {
       return;
     }
@@ -398,6 +455,7 @@ void decide_colours() {
   }
   send_buffer();
   wait_for_answers(now_ms() + answer_wait_ms);
+  take_raw_mode_back();
   use_palette(palette_told());
 }
 
@@ -443,6 +501,13 @@ void tty_show() {
     return;
   }
   terminal.paint_due = true;
+  if (!terminal.questions_asked) {
+    // The questions' write starts the frame interval: what the program draws at once
+    // after its first operation (a clear, then the frame) goes out with it, in one write,
+    // so that the terminal never shows the cleared screen alone.
+    decide_colours();
+    terminal.last_paint_ms = now_ms();
+  }
   if (console.beeps > 0) {
     paint_into_buffer();  // the bell goes after what was written before it, in order
   }
@@ -461,7 +526,11 @@ namespace {
 // How long the key wait may sleep: as the decoder asks, but without a wake-up pipe at
 // most a while, so that a signal that came just before the poll is seen.
 int key_wait_ms() {
-  const int decoder_ms = key_decoder_wait_ms(terminal.decoder);
+  int decoder_ms = key_decoder_wait_ms(terminal.decoder);
+  if (watching_modes()) {
+    const auto check_ms = static_cast<int>(modes_check_ms);
+    decoder_ms = decoder_ms < 0 ? check_ms : std::min(decoder_ms, check_ms);
+  }
   if (!wakeup_missing()) {
     return decoder_ms;
   }
@@ -473,6 +542,7 @@ int key_wait_ms() {
 // A wait woken by a signal, or interrupted by one (with no wake-up pipe nothing else
 // wakes it), returns to the console, which tests the break.
 int tty_wait_key() {
+  take_raw_mode_back();
   paint_if_due();
   if (terminal.held_key != key_none) {
     const int held = terminal.held_key;
@@ -483,6 +553,9 @@ int tty_wait_key() {
     const int buffered = next_buffered_key();
     if (buffered != key_none) {
       return buffered;
+    }
+    if (watching_modes()) {
+      take_raw_mode_back();
     }
     paint_if_due();  // an answer may have changed the palette
     if (break_pending()) {
@@ -590,6 +663,28 @@ void learn_character_set() {
   key_decoder_use_charset(terminal.decoder, charset);
 }
 
+// GNU screen names its session in STY, which tmux started inside it inherits.
+bool inside_gnu_screen() {
+  const char* tmux = std::getenv("TMUX");
+  return std::getenv("STY") != nullptr && (tmux == nullptr || *tmux == '\0');
+}
+
+// Inside GNU screen the background answer comes after DA1, and the cursor's colour goes
+// to the terminal screen runs in.
+void learn_gnu_screen() {
+  const bool inside = inside_gnu_screen();
+  terminal.background_follows_attributes = inside;
+  terminal.painted.strings_passed_on = inside;
+}
+
+// Whether the terminal erases in the SGR background in effect (terminfo's `bce`): where
+// it does not, the PC's black is painted under every blank.
+void learn_background_erase() {
+  const char* term = std::getenv("TERM");
+  const std::string_view name = term != nullptr ? term : "";
+  terminal.painted.background_erase = erases_in_sgr_background(name, read_terminfo_entry(name));
+}
+
 }  // namespace
 
 void terminal_device_startup() {
@@ -604,6 +699,8 @@ void terminal_device_startup() {
   runtime_on_ending(console_close, tty_restore, tty_emergency_restore);
   runtime_on_file_wait(tty_flush);
   learn_character_set();
+  learn_background_erase();
+  learn_gnu_screen();
   terminal_forget(terminal.painted, query_size());
   terminal.raw = 1;
   const termios raw = raw_mode(terminal.original);
@@ -614,6 +711,7 @@ void terminal_device_startup() {
     end_program(exit_no_terminal);
   }
   terminal.last_tick_ms = now_ms();
+  terminal.started_ms = terminal.last_tick_ms;
   console_attach(&device);
   bind_console_output(write_text, tty_is_console_fd);
 }
