@@ -94,16 +94,17 @@ struct text_case {
   bool wrap;
 };
 
-// The largest --wrap text: 300 lines (the most the tables hold), each as long as the
-// 5000 statements that a listing holds allow: 1232 characters break into 16 pieces, 4800
-// statements in all (1240 would need more than 5000).
+// The largest --wrap text that one program holds: lines of 1232 characters break into 16
+// pieces each, and 42 such lines are the most whose listing fits the machine's memory
+// (a longer text needs --parts).
 constexpr long largest_wrap_line = 1232;
+constexpr int largest_wrap_lines = 42;
 
 constexpr std::array<text_case, 6> text_cases = {{
     {"1 KB", 16, 62, false},
     {"10 KB", 160, 62, false},
     {"300 lines of 330 characters", 300, 330, false},
-    {"the largest --wrap text", 300, largest_wrap_line, true},
+    {"the largest --wrap text", largest_wrap_lines, largest_wrap_line, true},
     {"a 1 MB line", 1, 1L << 20, false},
     {"300 lines of 10,000 characters", 300, 10000, false},
 }};

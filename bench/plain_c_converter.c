@@ -23,6 +23,7 @@ static size_t line_length;
 static char listing[listing_room];
 static size_t listing_length;
 static int statements;
+static int closed_prompt; /* with an option the page prompt's string is closed too */
 
 static void put(const char* bytes, size_t count) {
   if (count > listing_room - listing_length) {
@@ -42,7 +43,9 @@ static void put_statement(const char* piece, size_t count, int cut) {
   size_t length = 0;
   ++statements;
   if (statements % page_step == 0) {
-    put_text("PRINT\r\nPRINT \"press any key to continue...\r\nZ$ = INPUT$(1)\r\nPRINT\r\n");
+    put_text(closed_prompt
+                 ? "PRINT\r\nPRINT \"press any key to continue...\"\r\nZ$ = INPUT$(1)\r\nPRINT\r\n"
+                 : "PRINT\r\nPRINT \"press any key to continue...\r\nZ$ = INPUT$(1)\r\nPRINT\r\n");
   }
   if (cut && count > statement_cut) {
     count = statement_cut;
@@ -102,6 +105,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const size_t limit = wrap ? line_room : statement_cut;
+  closed_prompt = wrap;
   int after_cr = 0; /* an LF right after a CR belongs to the line end */
   int open_line = 0;
   put_text("VIEW PRINT 1 TO 25\r\nCLS\r\n");

@@ -11,6 +11,7 @@
 
 #include "converter/command_line_conversion.h"
 #include "converter/conversion_options.h"
+#include "converter/machine_table.h"
 #include "converter/quoted_name.h"
 #include "platform/base/byte_buffer.h"
 #include "platform/runtime/runtime.h"
@@ -36,6 +37,10 @@ constexpr std::string_view help_text =
     "                        without N) at its last blank into several PRINT\n"
     "                        statements, so that no text is cut\n"
     "      --dialect=NAME    qbasic (unnumbered, the default) or gwbasic (numbered)\n"
+    "      --parts           a text too long for one program (more than 300 lines,\n"
+    "                        or more than the machine's memory) becomes up to 99\n"
+    "                        listings, each running the next: LISTING, then beside\n"
+    "                        it NAME02.EXT, NAME03.EXT, ... (LISTING's name in 8.3)\n"
     "      --help            show this help and exit\n"
     "      --version         show the version and exit\n"
     "\n"
@@ -46,7 +51,8 @@ constexpr std::string_view help_text =
     "  4, 5, 6  too many open files, access denied (a folder as source), bad handle\n"
     "  101      the disk is full\n"
     "  150-162  a device error (150 write-protected, 152 not ready, 160-162 faults)\n"
-    "  201      more than 300 lines, or more than 5000 PRINT statements\n"
+    "  201      more than 300 lines or 5000 PRINT statements, or too big for the\n"
+    "           machine's memory, without --parts; with it, more than 99 parts\n"
     "  64       a wrong command line\n"
     "  255      interrupted (Ctrl-C)\n"
     "\n"
@@ -65,9 +71,10 @@ enum option_code : int {
   option_quotes = 'q',
   option_wrap = 'w',
   option_dialect = 'd',
+  option_parts = 'p',
 };
 
-constexpr std::array<option, 8> long_options = {{
+constexpr std::array<option, 9> long_options = {{
     {"help", no_argument, nullptr, option_help},
     {"version", no_argument, nullptr, option_version},
     {"lf", no_argument, nullptr, option_lf},
@@ -75,6 +82,7 @@ constexpr std::array<option, 8> long_options = {{
     {"quotes", no_argument, nullptr, option_quotes},
     {"wrap", optional_argument, nullptr, option_wrap},
     {"dialect", required_argument, nullptr, option_dialect},
+    {"parts", no_argument, nullptr, option_parts},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -120,15 +128,16 @@ void take_wrap_width(const char* value) {
   options.wrap_width = width;
 }
 
+// A dialect is the name of a row of the machine table.
 void take_dialect(const char* value) {
   const std::string_view name = value;
-  if (name == "qbasic") {
-    options.dialect = listing_dialect::qbasic;
-  } else if (name == "gwbasic") {
-    options.dialect = listing_dialect::gwbasic;
-  } else {
-    usage_error("unknown dialect ", quote(name, quoting::always), " (qbasic or gwbasic)");
+  for (size_t i = 0; i < machines.size(); ++i) {
+    if (machines[i].name == name) {
+      options.dialect = static_cast<listing_dialect>(i);
+      return;
+    }
   }
+  usage_error("unknown dialect ", quote(name, quoting::always), " (qbasic or gwbasic)");
 }
 
 // What getopt_long refused, as the user wrote it: a long option is the whole word it
@@ -162,6 +171,9 @@ void take_option(int code, char** argv, int word_before) {
       return;
     case option_dialect:
       take_dialect(optarg);
+      return;
+    case option_parts:
+      options.parts = true;
       return;
     case ':':
       usage_error("option needs a value: ", refused_option(argv, word_before));

@@ -248,6 +248,7 @@ void read_line() {
   piece_length = 0;
   line_position = 0;
   line_has_piece = false;
+  start_source_line();
   clear_text(source_lines[source_line_count]);
   for (;;) {
     const text_bytes run = next_text_bytes();
@@ -315,7 +316,7 @@ void read_source_file(const path_text& source_name) {
     }
     // A line beyond the tables would be lost without a word; the conversion stops
     // before any listing is created.
-    if (source_line_count == max_lines) {
+    if (source_line_count == (options.parts ? max_text_lines : max_lines)) {
       runtime_error(error_range_check, place_of(check_site::reader_too_many_lines));
     }
     ++source_line_count;

@@ -114,25 +114,28 @@ conversion_options gwbasic() {
   return o;
 }
 
-conversion_options wrapped() {
+conversion_options wrapped_in_parts() {
   conversion_options o;
   o.wrap_width = wrap_width_default;
+  o.parts = true;
   return o;
 }
 
 // 300 lines of 98 letters: 30,000 bytes, 235 blocks of 128 and the empty read; a listing
-// of 31,557 bytes (qbasic) or 33,326 (gwbasic). 300 lines of 3,500 letters: 1,050,600
-// bytes, 9 blocks of 128 KiB. 300 lines of 1,232 letters wrapped: 4,800 statements, a
-// listing of 427,000 bytes or so, 4 blocks of 128 KiB.
+// of 31,557 bytes (qbasic) or 34,631 (gwbasic, whose pages count the two rows of each
+// line). 300 lines of 3,500 letters: 1,050,600 bytes, 9 blocks of 128 KiB. 300 lines of
+// 1,232 letters wrapped: 4,800 statements, 427,000 bytes or so in 8 parts, each of
+// which fits one block and is one write.
 INSTANTIATE_TEST_SUITE_P(
     blocks, conversion_calls,
     testing::Values(
         conversion_case{"dialogue", text_of(300, 98), {}, false, 236, 247},
-        conversion_case{"dialogue_numbered", text_of(300, 98), gwbasic(), false, 236, 66},
+        conversion_case{"dialogue_numbered", text_of(300, 98), gwbasic(), false, 236, 68},
         conversion_case{"command_line", text_of(300, 98), {}, true, 2, 1},
         conversion_case{"command_line_numbered", text_of(300, 98), gwbasic(), true, 2, 1},
         conversion_case{"command_line_1_mb", text_of(300, 3500), {}, true, 10, 1},
-        conversion_case{"command_line_wrapped", text_of(300, 1232), wrapped(), true, 4, 4}),
+        conversion_case{"command_line_wrapped", text_of(300, 1232), wrapped_in_parts(), true, 4,
+                        8}),
     [](const testing::TestParamInfo<conversion_case>& info) {
       return std::string(info.param.what);
     });

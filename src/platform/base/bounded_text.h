@@ -46,7 +46,7 @@ void append_bytes(bounded_text<capacity>& text, const uint8_t* bytes, size_t cou
   const size_t taken = count < room ? count : room;
   if (taken > 0) {
     std::memcpy(text.bytes.data() + text.length, bytes, taken);
-    text.length = static_cast<uint8_t>(text.length + taken);
+    text.length = static_cast<decltype(text.length)>(text.length + taken);
   }
 }
 

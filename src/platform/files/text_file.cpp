@@ -15,6 +15,7 @@ namespace {
 console_output_sink console_sink = nullptr;
 console_terminal_test is_console_terminal = nullptr;
 bool whole_files = false;
+bool held_files = false;
 
 // The command line's buffer, apart from the record so that it costs nothing (zero pages
 // untouched) where the dialogue runs.
@@ -150,6 +151,19 @@ void replace_files_whole() {
 
 void use_large_blocks() {
   large_blocks = true;
+}
+
+void hold_files_whole() {
+  whole_files = true;
+  held_files = true;
+}
+
+void commit_held_files() {
+  held_files = false;
+  const int error = os_commit_kept_replacements();
+  if (error != 0) {
+    set_io_result(error);
+  }
 }
 
 void assign_text_file(const name_text& name) {
@@ -291,7 +305,7 @@ void close_text_file() {
   }
   // Only a listing complete and closed replaces the old file.
   if (text_file.replacing && pending_io_result() == 0) {
-    const int error = os_commit_replacement();
+    const int error = held_files ? os_keep_replacement() : os_commit_replacement();
     if (error != 0) {
       set_io_result(error);
     }
