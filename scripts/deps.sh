@@ -18,7 +18,15 @@
 # prints the commands it would run as one block to paste into a root shell, and stops
 # with status 1. With --print first it installs nothing and prints only those commands,
 # on one line (nothing when nothing is missing), for a script that adds a step of its own.
+#
+# A set may also name programs from npm (<set>_npm_packages, each name@version): once its
+# Debian packages are there, npm installs those that are missing into build-qbjc/ of the
+# repository (BASIFY_NPM_FOLDER elsewhere), never globally, as the user who runs the
+# script, with no package's install scripts run. --print leaves them out: they need no
+# root.
 set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+npm_folder=${BASIFY_NPM_FOLDER:-$here/build-qbjc}
 
 # Each set is an array named <set>_packages; adding a package, or a set, is one line here.
 # A set whose packages come from other architectures names them in <set>_architectures.
@@ -38,7 +46,12 @@ test_packages=("${run_packages[@]}"
   dpkg-dev file lintian man-db
   # a BASIC interpreter of the line-numbered family, which runs the gwbasic listings
   python3-pcbasic
+  # Node.js and npm, which install and run the QBasic compiler below (a Node.js that
+  # brings its own npm, as NodeSource's does, provides npm: Debian's would conflict)
+  nodejs npm
 )
+# The QBasic compiler that runs the qbasic listings, pinned.
+test_npm_packages=(qbjc@0.1.2)
 
 # The Windows build: the MinGW-w64 cross compilers (the -posix ones, whose C++ library has
 # the threads GoogleTest needs), Wine, GoogleTest's sources (built with the cross
@@ -85,8 +98,49 @@ for set in "$@"; do
   [[ $set =~ ^[a-z0-9_]+$ ]] && declare -p "${set}_packages" >/dev/null 2>&1 || usage
 done
 
+# Every name that an installed package provides, one a line.
+provided_names() {
+  dpkg-query -W -f='${db:Status-Abbrev}${Provides}\n' 2>/dev/null | sed -n 's/^ii *//p' |
+    tr ',' '\n' | sed 's/^ *//; s/ .*//'
+}
+
+# A package is there when it is installed, or when an installed package provides it.
 installed() {
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed" ||
+    grep -qxF "$1" <<<"$provided"
+}
+
+# The npm packages of the sets named that the npm folder lacks, as name@version.
+npm_missing() {
+  local set entry
+  for set in "$@"; do
+    declare -p "${set}_npm_packages" >/dev/null 2>&1 || continue
+    declare -n set_npm="${set}_npm_packages"
+    for entry in "${set_npm[@]}"; do
+      grep -qF "\"version\": \"${entry##*@}\"" \
+        "$npm_folder/node_modules/${entry%@*}/package.json" 2>/dev/null || echo "$entry"
+    done
+    unset -n set_npm
+  done
+}
+
+# Installs the missing npm packages into the npm folder, as the user who runs the script.
+install_npm_packages() {
+  local wanted
+  mapfile -t wanted < <(npm_missing "$@")
+  [ ${#wanted[@]} -eq 0 ] && return 0
+  if ! command -v npm >/dev/null 2>&1; then
+    echo "scripts/deps.sh: no npm here to install ${wanted[*]} into $npm_folder" >&2
+    return 1
+  fi
+  mkdir -p "$npm_folder"
+  local command=(npm install --prefix "$npm_folder" --no-save --no-package-lock --no-audit
+    --no-fund --ignore-scripts "${wanted[@]}")
+  echo "Running: ${command[*]}"
+  "${command[@]}" || {
+    echo "scripts/deps.sh: npm could not install ${wanted[*]} into $npm_folder" >&2
+    return 1
+  }
 }
 
 # A locale's name as `locale -a` lists it: the charmap in lower case, without - or _.
@@ -110,8 +164,11 @@ if ! command -v dpkg-query >/dev/null 2>&1; then
   done
   echo "scripts/deps.sh: no dpkg here, so nothing is installed; make sure you have what" \
     "these Debian packages hold: ${all[*]}" >&2
-  exit 0
+  command -v npm >/dev/null 2>&1 || exit 0
+  install_npm_packages "$@"
+  exit
 fi
+provided=$(provided_names)
 
 foreign_known() {
   dpkg --print-foreign-architectures 2>/dev/null | grep -qxF "$1"
@@ -162,7 +219,11 @@ for set in "$@"; do
   fi
   [ -z "$what" ] || missing_by_set+=("$set: $what")
 done
-[ ${#missing[@]} -eq 0 ] && [ ${#locales_to_make[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ] && [ ${#locales_to_make[@]} -eq 0 ]; then
+  $print_only && exit 0
+  install_npm_packages "$@"
+  exit
+fi
 
 # The commands, one a line: each an array's words joined by spaces. An architecture is
 # added before the update, which then fetches its package lists.
@@ -242,3 +303,4 @@ for line in "${commands[@]}"; do
     stop_with_block
   fi
 done
+install_npm_packages "$@"

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The project's install path, checked on a pretend machine: scripts/test.sh and
 # scripts/deps.sh run with a PATH of their own, where dpkg-query, locale, id, apt-get,
-# localedef, dpkg, sudo and cmake are small stand-ins that answer from, and write to, files in
+# localedef, dpkg, npm, sudo and cmake are small stand-ins that answer from, and write to, files in
 # a scratch folder. Nothing is installed on the real machine.
 #
 # What must hold: an ordinary user without sudo is stopped by scripts/test.sh before
 # anything is built, with every set that is missing named and one block of commands that,
 # pasted into a root shell once, installs everything, so that the next run finds nothing
-# missing; with sudo, or as root, the same is done at once.
+# missing; with sudo, or as root, the same is done at once. The npm packages go into the
+# npm folder as the user, never through sudo; a Node.js that provides npm keeps Debian's
+# npm away.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 scratch=$(mktemp -d)
@@ -26,7 +28,7 @@ stand_in() { # name, then the script's body
   chmod +x "$scratch/bin/$1"
 }
 machine() { # a fresh pretend machine: nothing installed, no locale made, ordinary user
-  rm -rf "$scratch/bin" "$scratch/state"
+  rm -rf "$scratch/bin" "$scratch/state" "$scratch/npm"
   mkdir -p "$scratch/bin" "$scratch/state"
   local tool
   for tool in "${real_tools[@]}"; do
@@ -37,9 +39,12 @@ machine() { # a fresh pretend machine: nothing installed, no locale made, ordina
   : >"$state/locales"
   : >"$state/ran"
   : >"$state/architectures"
+  : >"$state/provides"
   echo 1000 >"$state/uid"
   stand_in id "[ \"\$1\" = -u ] && cat $state/uid"
-  stand_in dpkg-query "p=\${!#}; echo \"\$p\" >>$state/queried
+  # Asked for every package's Provides, it lists those of state/provides.
+  stand_in dpkg-query "case \"\$*\" in *Provides*) cat $state/provides; exit 0 ;; esac
+p=\${!#}; echo \"\$p\" >>$state/queried
 grep -qxF \"\$p\" $state/installed && echo 'install ok installed'"
   stand_in locale "printf 'C\nC.utf8\nPOSIX\n'; cat $state/locales"
   # A package of another architecture installs only once dpkg knows that architecture.
@@ -58,6 +63,17 @@ esac"
   stand_in localedef "echo \"localedef \$*\" >>$state/ran
 echo \"\${!#}\" | sed 's/ISO-8859-1/iso88591/' >>$state/locales"
   stand_in cmake "echo \"cmake \$*\" >>$state/ran; exit 1"
+  # npm install --prefix FOLDER ... NAME@VERSION...: each package's package.json.
+  stand_in npm 'echo "npm $*" >>'"$state"'/ran
+while [ $# -gt 0 ]; do
+  case $1 in
+    --prefix) folder=$2; shift ;;
+    -*) ;;
+    *) mkdir -p "$folder/node_modules/${1%@*}"
+       echo "{ \"version\": \"${1##*@}\" }" >"$folder/node_modules/${1%@*}/package.json" ;;
+  esac
+  shift
+done'
 }
 with_sudo() {
   stand_in sudo "echo sudo >>$scratch/state/ran; exec \"\$@\""
@@ -66,7 +82,8 @@ as_root() {
   echo 0 >"$scratch/state/uid"
 }
 run() { # a script of the repository with the pretend PATH; its output in out, err
-  env -i PATH="$scratch/bin" HOME="$scratch" bash "$here/$1" "${@:2}" \
+  env -i PATH="$scratch/bin" HOME="$scratch" BASIFY_NPM_FOLDER="$scratch/npm" \
+    bash "$here/$1" "${@:2}" \
     >"$scratch/out" 2>"$scratch/err"
 }
 # The block of commands the stop prints: the lines between the two empty lines after
@@ -143,6 +160,8 @@ $want"
   status=$?
   [ "$status" -eq 0 ] && [ ! -s "$scratch/err" ] ||
     fail "$name: after the block, deps.sh still stops (status $status): $(cat "$scratch/err")"
+  grep -q '"version": "0.1.2"' "$scratch/npm/node_modules/qbjc/package.json" 2>/dev/null ||
+    fail "$name: after the block, deps.sh did not install qbjc 0.1.2 into the npm folder"
   [ "$failures" -eq 0 ] && echo "ok: $name: the first stop names $named, the block installs it"
 done
 
@@ -170,10 +189,26 @@ for who in sudo root; do
   [ $who = sudo ] && want=$commands
   [ "$sudos" -eq "$want" ] || fail "$who: $sudos of $commands commands through sudo, not $want"
   grep -q '^localedef ' "$scratch/state/ran" || fail "$who: no locale made"
+  grep -B1 '^npm install ' "$scratch/state/ran" | grep -q '^sudo$' && fail "$who: npm ran through sudo"
+  grep -q '^npm install --prefix '"$scratch"'/npm .*qbjc@0.1.2$' "$scratch/state/ran" ||
+    fail "$who: npm did not install qbjc 0.1.2 into the npm folder"
   run scripts/deps.sh test windows locales arm
   grep -q . "$scratch/out" && fail "$who: a second run did something: $(cat "$scratch/out")"
 done
 [ "$failures" -eq 0 ] && echo "ok: with sudo and as root everything is installed at once"
+
+# A Node.js that brings its own npm (NodeSource's provides it): Debian's npm, which would
+# conflict with it, is not asked for.
+machine
+echo nodejs >>"$scratch/state/installed"
+echo "ii nodejs-dev, nodejs-doc, npm" >>"$scratch/state/provides"
+as_root
+run scripts/deps.sh test || fail "a Node.js with its own npm: deps.sh failed: $(cat "$scratch/err")"
+grep -q '^apt-get install .* npm\b' "$scratch/state/ran" &&
+  fail "a Node.js with its own npm: Debian's npm was installed over it"
+grep -q '^apt-get install .*python3-pcbasic' "$scratch/state/ran" ||
+  fail "a Node.js with its own npm: the rest of the test set was not installed"
+[ "$failures" -eq 0 ] && echo "ok: a Node.js with its own npm keeps Debian's npm away"
 
 # A sudo that refuses this user (not in sudoers) ends in the same stop as no sudo at all.
 machine
