@@ -32,10 +32,19 @@ constexpr std::array<fixed_line, 2> numbered_header = {{
     {"CLS", check_site::writer_header_2},
 }};
 
-// The page prompt has no closing double-quote character; BASIC closes it at the line end.
+// The described page prompt has no closing double-quote character; BASIC closes it at
+// the line end. With a reading option every string is closed, the prompt's too, for the
+// BASICs that refuse an open one.
 constexpr std::array<fixed_line, 4> pause_block = {{
     {"PRINT", check_site::writer_pause_1},
     {"PRINT \"press any key to continue...", check_site::writer_pause_2},
+    {"Z$ = INPUT$(1)", check_site::writer_pause_3},
+    {"PRINT", check_site::writer_pause_4},
+}};
+
+constexpr std::array<fixed_line, 4> closed_pause_block = {{
+    {"PRINT", check_site::writer_pause_1},
+    {"PRINT \"press any key to continue...\"", check_site::writer_pause_2},
     {"Z$ = INPUT$(1)", check_site::writer_pause_3},
     {"PRINT", check_site::writer_pause_4},
 }};
@@ -169,7 +178,7 @@ void write_listing(const name_text& listing_name) {
   const int16_t last = line_count;
   for (int16_t i = 1; i <= last; ++i) {
     if (starts_line && text_line == next_pause) {
-      write_fixed_lines(pause_block);
+      write_fixed_lines(reading_options_given() ? closed_pause_block : pause_block);
       next_pause = static_cast<int16_t>(next_pause + step);
     }
     starts_line = !continues_its_line(basic_lines[i]);

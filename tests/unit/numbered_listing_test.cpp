@@ -198,13 +198,13 @@ TEST_P(continued_line, is_one_line_of_the_page) {
   const std::vector<std::string> lines = split_lines(folder.read("listing.bas"));
   size_t prompt = 0;
   while (prompt < lines.size() &&
-         !lines[prompt].ends_with("PRINT \"press any key to continue...")) {
+         !lines[prompt].ends_with("PRINT \"press any key to continue...\"")) {
     ++prompt;
   }
   ASSERT_LT(prompt, lines.size());
   EXPECT_TRUE(lines[prompt - 2].ends_with("CHR$(34);CHR$(34)")) << lines[prompt - 2];
   EXPECT_TRUE(lines[prompt + 3].ends_with("PRINT \"after\"")) << lines[prompt + 3];
-  EXPECT_FALSE(lines[prompt + 4].ends_with("press any key to continue...")) << "one pause only";
+  EXPECT_FALSE(lines[prompt + 4].ends_with("press any key to continue...\"")) << "one pause only";
 }
 
 INSTANTIATE_TEST_SUITE_P(dialects, continued_line,
