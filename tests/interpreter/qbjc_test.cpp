@@ -1,0 +1,68 @@
+// The qbasic listings of the table of texts, run by the QBasic compiler qbjc in a
+// pseudo-terminal: at each pause the screen shows what the program has printed so far
+// (the page, its empty row and its prompt), the program waits there for its key, and
+// after the last key it ends, having printed the text and the prompts and nothing else.
+//
+// The listing with no option leaves the page prompt's string open, as QBasic takes it
+// and qbjc does not ("Unexpected LINE token"), so a text the table converts with no
+// option is converted here with --quotes, which closes every string and changes nothing
+// else in a text without a double-quote character, as those texts are.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "qbjc.h"
+#include "temp_folder.h"
+#include "text_cases.h"
+
+namespace {
+
+// The table's options, with --quotes where it gives none.
+std::vector<std::string> closing_options(const text_case& text) {
+  if (!text.arguments.empty()) {
+    return text.arguments;
+  }
+  EXPECT_EQ(text.source.find('"'), std::string::npos) << "--quotes would change this text";
+  return {"--quotes"};
+}
+
+class qbjc : public testing::TestWithParam<text_case> {
+ protected:
+  void SetUp() override {
+    if (!qbjc_missing().empty()) {
+      GTEST_SKIP() << qbjc_missing();
+    }
+    listing = basify_listing(folder, "qbasic", GetParam().source, closing_options(GetParam()));
+  }
+
+  temp_folder folder;
+  std::string listing;
+};
+
+TEST_P(qbjc, shows_each_page_at_its_pause_and_ends_after_the_last_key) {
+  ASSERT_FALSE(HasFailure());
+  const std::vector<std::string>& lines = GetParam().lines;
+  const int prompts = pauses_of(qbasic_pages, lines) + 1;
+  qbjc_run run(listing);
+  for (int prompt = 1; prompt <= prompts; ++prompt) {
+    const std::string so_far = printed(qbasic_pages, lines, prompt);
+    ASSERT_TRUE(run.wait_for_screen(so_far))
+        << "prompt " << prompt << " of " << prompts << ": the screen shows\n"
+        << run.screen_dump() << "and not\n"
+        << screen_of(so_far);
+    ASSERT_TRUE(run.waits_for_a_key()) << "prompt " << prompt << ": it went on without a key\n"
+                                       << run.screen_dump();
+    run.press('x');
+  }
+  ASSERT_TRUE(run.wait_for_end()) << "it still runs after the last key\n" << run.screen_dump();
+  EXPECT_EQ(describe(run.result()), "exit status 0") << run.text();
+  EXPECT_EQ(run.text(), cp437_glyphs(printed(qbasic_pages, lines, 0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(texts, qbjc, testing::ValuesIn(text_cases()),
+                         [](const testing::TestParamInfo<text_case>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
