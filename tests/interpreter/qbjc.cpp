@@ -2,11 +2,13 @@
 #include "qbjc.h"
 
 #include <iconv.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "terminal_screen.h"
 
@@ -131,6 +133,13 @@ bool qbjc_run::wait_for_screen(const std::string& printed) {
 }
 
 bool qbjc_run::waits_for_a_key() {
+  // qbjc puts the terminal in raw mode at its first INPUT$; a key sent before that would
+  // be echoed onto the screen by the terminal's line discipline.
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while ((session_->modes_now().c_lflag & ICANON) != 0 && session_->running() &&
+         std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   const std::string shown = session_->screen().dump();
   const bool changed = session_->wait_until(
       [&](const terminal_screen& screen) { return screen.dump() != shown; }, quiet_time);

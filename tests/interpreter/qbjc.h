@@ -30,7 +30,8 @@ class qbjc_run {
   // Waits until the screen shows what `printed` shows on a screen cleared before it,
   // every row; false at the deadline, or when the program ended without showing it.
   bool wait_for_screen(const std::string& printed);
-  // After the screen came: nothing more comes for a while, and the program still runs.
+  // After the screen came: the program reads keys (the terminal is in raw mode), nothing
+  // more comes for a while, and it still runs.
   bool waits_for_a_key();
   void press(char key);
   // Waits for the end: false at the deadline.
