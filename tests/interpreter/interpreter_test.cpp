@@ -1,7 +1,7 @@
 // The gwbasic listings of a table of texts, run in a real interpreter of the
 // line-numbered family: what it prints is the text with a pause block after every page
-// of 21 lines and the end block, every pause waits for its key, and at each pause the
-// screen shows the whole page.
+// of 21 rows (a line of 81 to 160 characters takes two) and the end block, every pause
+// waits for its key, and at each pause the screen shows the whole page.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -141,6 +141,40 @@ TEST(interpreter_screen, shows_each_whole_page_of_80_column_lines_at_its_pause) 
   const std::vector<std::vector<std::string>> screens = {
       joined({page(1, 21), {"", more}}),
       joined({page(5, 21), {"", more, ""}, page(22, 22), {"", end}}),
+  };
+  const interpreter_run run = run_with_screens(folder, listing, screens);
+  EXPECT_EQ(run.output, "screens: 2 shown\n") << run.errors;
+}
+
+// Lines of 98 characters, cut to 93, take two rows each: a page holds ten of them, and
+// at each pause the screen shows the whole page, rows 1 to 20.
+TEST(interpreter_screen, shows_each_whole_page_of_two_row_lines_at_its_pause) {
+  if (interpreter_program().empty()) {
+    GTEST_SKIP() << "no pcbasic here: scripts/deps.sh test installs python3-pcbasic";
+  }
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 12; ++i) {
+    std::string line = "long " + std::to_string(i) + " ";
+    line.resize(98, static_cast<char>('a' + i));
+    lines.push_back(line);
+  }
+  temp_folder folder;
+  const std::string listing = gwbasic_listing(folder, crlf_text(lines), {});
+  ASSERT_FALSE(testing::Test::HasFailure());
+  const auto rows_of_lines = [&](size_t first, size_t last) {
+    std::vector<std::string> rows;
+    for (size_t i = first; i <= last; ++i) {
+      rows.push_back(lines[i - 1].substr(0, 80));
+      rows.push_back(lines[i - 1].substr(80, 13));
+    }
+    return rows;
+  };
+  const std::vector<std::vector<std::string>> screens = {
+      joined({rows_of_lines(1, 10), {"", "press any key to continue..."}}),
+      joined({rows_of_lines(4, 10),
+              {"", "press any key to continue...", ""},
+              rows_of_lines(11, 12),
+              {"", "press any key to end..."}}),
   };
   const interpreter_run run = run_with_screens(folder, listing, screens);
   EXPECT_EQ(run.output, "screens: 2 shown\n") << run.errors;

@@ -40,9 +40,9 @@ class qbjc : public testing::TestWithParam<text_case> {
   std::string listing;
 };
 
-TEST_P(qbjc, shows_each_page_at_its_pause_and_ends_after_the_last_key) {
-  ASSERT_FALSE(HasFailure());
-  const std::vector<std::string>& lines = GetParam().lines;
+// Runs the listing, which prints `lines`, key by key: each screen, the wait at each
+// prompt, the end after the last key, and all it printed.
+void runs_page_by_page(const std::string& listing, const std::vector<std::string>& lines) {
   const int prompts = pauses_of(qbasic_pages, lines) + 1;
   qbjc_run run(listing);
   for (int prompt = 1; prompt <= prompts; ++prompt) {
@@ -60,9 +60,37 @@ TEST_P(qbjc, shows_each_page_at_its_pause_and_ends_after_the_last_key) {
   EXPECT_EQ(run.text(), cp437_glyphs(printed(qbasic_pages, lines, 0)));
 }
 
+TEST_P(qbjc, shows_each_page_at_its_pause_and_ends_after_the_last_key) {
+  ASSERT_FALSE(HasFailure());
+  runs_page_by_page(listing, GetParam().lines_with_an_option.empty()
+                                 ? GetParam().lines
+                                 : GetParam().lines_with_an_option);
+}
+
 INSTANTIATE_TEST_SUITE_P(texts, qbjc, testing::ValuesIn(text_cases()),
                          [](const testing::TestParamInfo<text_case>& info) {
                            return std::string(info.param.name);
                          });
+
+// In QBasic a line of exactly 80 characters leaves the row after it empty (the cursor is
+// on the next row once the 80th column is written), so the qbasic listing counts it two
+// rows: ten to the first page, eleven to every other. qbjc shows it in one row, so
+// its screens have room to spare, but the pauses come where QBasic needs them.
+TEST(qbjc_rows, pauses_after_ten_and_then_eleven_lines_of_80_characters) {
+  if (!qbjc_missing().empty()) {
+    GTEST_SKIP() << qbjc_missing();
+  }
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 24; ++i) {
+    std::string line = "full " + std::to_string(i) + " ";
+    line.resize(80, static_cast<char>('a' + i));
+    lines.push_back(line);
+  }
+  ASSERT_EQ(pauses_of(qbasic_pages, lines), 2) << "pauses before lines 11 and 22";
+  temp_folder folder;
+  const std::string listing = basify_listing(folder, "qbasic", crlf_text(lines), {"--quotes"});
+  ASSERT_FALSE(HasFailure());
+  runs_page_by_page(listing, lines);
+}
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "child_process.h"
@@ -31,6 +32,20 @@ std::vector<std::string> numbered_lines(int count) {
 text_case lines_case(const char* name, int count) {
   const std::vector<std::string> lines = numbered_lines(count);
   return {name, crlf_text(lines), lines, {}};
+}
+
+// Lines of 98 characters, which the listing cuts to 93 (the described statement of 100
+// characters) and an option keeps whole: two rows each, ten to a page.
+text_case long_lines_case() {
+  std::vector<std::string> source;
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 25; ++i) {
+    std::string line = "long " + std::to_string(i) + " ";
+    line.resize(98, static_cast<char>('a' + i));
+    source.push_back(line);
+    lines.push_back(line.substr(0, 93));
+  }
+  return {"lines_of_98", crlf_text(source), lines, {}, source};
 }
 
 text_case eight_bit_case() {
@@ -121,6 +136,7 @@ const std::vector<text_case>& text_cases() {
       lines_case("lines_43", 43),
       lines_case("lines_44", 44),
       lines_case("lines_300", 300),
+      long_lines_case(),
       eight_bit_case(),
       stand_in_case(),
       quotes_case(),
@@ -148,15 +164,37 @@ std::string basify_listing(const temp_folder& folder, const std::string& dialect
   return folder.file("LISTING.BAS");
 }
 
-bool pause_before(const pages& rule, size_t line) {
-  return line >= rule.first && (line - rule.first) % rule.later == 0;
+size_t rows_of(const pages& rule, const std::string& line) {
+  constexpr size_t columns = 80;
+  if (line.empty()) {
+    return 1;
+  }
+  return rule.full_row_takes_one_more ? line.size() / columns + 1
+                                      : (line.size() + columns - 1) / columns;
+}
+
+// Whether each line starts a new page.
+std::vector<bool> page_starts(const pages& rule, const std::vector<std::string>& lines) {
+  std::vector<bool> starts(lines.size(), false);
+  size_t rows = 0;
+  size_t page = rule.first;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (rows > 0 && rows + rows_of(rule, lines[i]) > page) {
+      starts[i] = true;
+      rows = 0;
+      page = rule.later;
+    }
+    rows += rows_of(rule, lines[i]);
+  }
+  return starts;
 }
 
 std::string printed(const pages& rule, const std::vector<std::string>& lines, int stop) {
   std::string out;
   int prompts = 0;
+  const std::vector<bool> starts = page_starts(rule, lines);
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (pause_before(rule, i)) {
+    if (starts[i]) {
       out += page_prompt;
       if (++prompts == stop) {
         return out;
@@ -169,9 +207,8 @@ std::string printed(const pages& rule, const std::vector<std::string>& lines, in
 }
 
 int pauses_of(const pages& rule, const std::vector<std::string>& lines) {
-  return lines.size() <= rule.first
-             ? 0
-             : 1 + static_cast<int>((lines.size() - 1 - rule.first) / rule.later);
+  const std::vector<bool> starts = page_starts(rule, lines);
+  return static_cast<int>(std::count(starts.begin(), starts.end(), true));
 }
 
 std::string crlf_text(const std::vector<std::string>& lines) {

@@ -10,20 +10,27 @@
 inline const std::string page_prompt = "\r\npress any key to continue...\r\n";
 inline const std::string end_prompt = "\r\npress any key to end...\r\n";
 
-// Where a dialect's listing pauses: after the first `first` lines, then after every
-// `later` lines.
+// Where a dialect's listing pauses: its pages are cut in rows of an 80-column screen,
+// `first` rows of text on the first page and `later` on every other; a line of 81 to 160
+// characters takes two. A line that fills its last row takes one row more where the
+// cursor goes on to the next row at once and the listing does not end the line with
+// ";" (the qbasic one).
 struct pages {
   size_t first;
   size_t later;
+  bool full_row_takes_one_more;
 };
-constexpr pages gwbasic_pages{21, 21};  // the text area is rows 1 to 24
-constexpr pages qbasic_pages{21, 22};   // rows 1 to 25
+constexpr pages gwbasic_pages{21, 21, false};  // the text area is rows 1 to 24
+constexpr pages qbasic_pages{21, 22, true};    // rows 1 to 25
 
 struct text_case {
   const char* name;
   std::string source;
   std::vector<std::string> lines;      // what the program prints, line by line
   std::vector<std::string> arguments;  // basify's options beside --dialect
+  // Where `arguments` is empty: what it prints with an option given, where that differs
+  // (an option keeps lines longer than the described 100-character statement whole).
+  std::vector<std::string> lines_with_an_option = {};
 };
 
 const std::vector<text_case>& text_cases();

@@ -29,7 +29,7 @@ std::vector<std::string> statements_of(const std::string& source) {
   read_source_file(name_of(folder.file("source.txt")));
   std::vector<std::string> out;
   for (int i = 1; i <= line_count; ++i) {
-    out.emplace_back(text_view(basic_lines[i]));
+    out.emplace_back(text_view(basic_lines[i].text));
   }
   return out;
 }

@@ -91,7 +91,7 @@ class numbered_pages : public numbered_listing, public testing::WithParamInterfa
 TEST_P(numbered_pages, follow_pages_of_21) {
   std::string source;
   for (int i = 0; i < GetParam().statements; ++i) {
-    source += std::string(98, 'L') + "\r\n";  // cut to 100, as the described form cuts
+    source += std::string(78, 'L') + "\r\n";  // one row each
   }
   const std::vector<std::string> lines = split_lines(convert(source));
   ASSERT_EQ(static_cast<int>(lines.size()) * 10, GetParam().last_number);
@@ -107,7 +107,7 @@ TEST_P(numbered_pages, follow_pages_of_21) {
   EXPECT_EQ(prompts, GetParam().prompt_lines);
   EXPECT_EQ(lines.back(), std::to_string(GetParam().last_number) + " END");
   if (GetParam().statements > 0) {
-    EXPECT_EQ(lines[lines.size() - 5].size(), std::to_string(lines.size() * 10 - 40).size() + 101)
+    EXPECT_EQ(lines[lines.size() - 5].size(), std::to_string(lines.size() * 10 - 40).size() + 87)
         << "no pause block after the last statement";
   }
 }
@@ -122,12 +122,33 @@ INSTANTIATE_TEST_SUITE_P(counts, numbered_pages,
                                                     2250, 2500, 2750, 3000, 3250, 3500},
                                                    3620}));
 
+// Pages are cut in rows: a line of 81 to 160 characters takes two of a page's 21, so
+// a page holds ten of them (and one short line more).
+TEST_F(numbered_listing, cuts_its_pages_in_rows) {
+  std::string source;
+  for (int i = 0; i < 25; ++i) {
+    source += (i == 10 ? std::string("short") : std::string(98, 'L')) + "\r\n";
+  }
+  const std::vector<std::string> lines = split_lines(convert(source));
+  std::vector<int> before;  // the statement (1 is the first) that each prompt comes before
+  int statement = 0;
+  for (const std::string& line : lines) {
+    if (line.ends_with("PRINT \"press any key to continue...")) {
+      before.push_back(statement + 1);
+    } else if (line.find(" PRINT \"L") != std::string::npos ||
+               line.find(" PRINT \"short") != std::string::npos) {
+      ++statement;
+    }
+  }
+  EXPECT_EQ(before, (std::vector<int>{12, 22}));
+}
+
 // The largest listing the tables can give: 5000 statements of 249 characters. Its
 // numbers stay within 65529 and its longest lines are exactly 255 characters.
 TEST_F(numbered_listing, of_the_fullest_tables_stays_within_the_bounds) {
   for (int i = 1; i <= max_statements; ++i) {
-    basic_lines[i] = statement_text{};
-    append_chars(basic_lines[i], "PRINT \"" + std::string(statement_width - 8, 'w') + "\"");
+    basic_lines[i] = basic_statement{};
+    append_chars(basic_lines[i].text, "PRINT \"" + std::string(statement_width - 8, 'w') + "\"");
   }
   line_count = max_statements;
   const std::vector<std::string> lines = split_lines(write_stored());
@@ -146,8 +167,8 @@ TEST_F(numbered_listing, writes_the_bytes_that_stop_the_loading_as_blanks) {
   // A NUL and an LF inside a line come from the source; a CR or a 0x1A never does, so
   // they are stored by hand.
   convert("a\0b\nc\tt\x7f\x80\xff\x01\r\nx\r\n"s);
-  basic_lines[2] = statement_text{};
-  append_chars(basic_lines[2], "PRINT \"c\rr\x1az\"");
+  basic_lines[2].text = statement_text{};
+  append_chars(basic_lines[2].text, "PRINT \"c\rr\x1az\"");
   const std::vector<std::string> lines = split_lines(write_stored());
   EXPECT_EQ(lines[2], "30 PRINT \"a b c\tt\x7f\x80\xff\x01\"");
   EXPECT_EQ(lines[3], "40 PRINT \"c r z\"");
