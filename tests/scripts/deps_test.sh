@@ -64,6 +64,7 @@ esac"
 echo \"\${!#}\" | sed 's/ISO-8859-1/iso88591/' >>$state/locales"
   stand_in cmake "echo \"cmake \$*\" >>$state/ran; exit 1"
   # npm install --prefix FOLDER ... NAME@VERSION...: each package's package.json.
+  # shellcheck disable=SC2016 # the stand-in expands them
   stand_in npm 'echo "npm $*" >>'"$state"'/ran
 while [ $# -gt 0 ]; do
   case $1 in
