@@ -20,13 +20,16 @@
 # on one line (nothing when nothing is missing), for a script that adds a step of its own.
 #
 # A set may also name programs from npm (<set>_npm_packages, each name@version): once its
-# Debian packages are there, npm installs those that are missing into build-qbjc/ of the
-# repository (BASIFY_NPM_FOLDER elsewhere), never globally, as the user who runs the
-# script, with no package's install scripts run. --print leaves them out: they need no
-# root.
+# Debian packages are there and one of them is missing, npm installs exactly what
+# scripts/npm/package-lock.json holds (`npm ci`: every package at its version, checked
+# against its hash) into build-qbjc/ of the repository (BASIFY_NPM_FOLDER elsewhere),
+# never globally, as the user who runs the script, with no package's install scripts
+# run. --print leaves them out: they need no root. A program added to a set goes into
+# scripts/npm/package.json too; `npm install --package-lock-only` there renews the lock.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 npm_folder=${BASIFY_NPM_FOLDER:-$here/build-qbjc}
+npm_manifest=$here/scripts/npm
 
 # Each set is an array named <set>_packages; adding a package, or a set, is one line here.
 # A set whose packages come from other architectures names them in <set>_architectures.
@@ -124,7 +127,8 @@ npm_missing() {
   done
 }
 
-# Installs the missing npm packages into the npm folder, as the user who runs the script.
+# Installs the locked npm packages into the npm folder when one that the sets name is
+# missing there, as the user who runs the script.
 install_npm_packages() {
   local wanted
   mapfile -t wanted < <(npm_missing "$@")
@@ -134,13 +138,18 @@ install_npm_packages() {
     return 1
   fi
   mkdir -p "$npm_folder"
-  local command=(npm install --prefix "$npm_folder" --no-save --no-package-lock --no-audit
-    --no-fund --ignore-scripts "${wanted[@]}")
+  cp "$npm_manifest/package.json" "$npm_manifest/package-lock.json" "$npm_folder/"
+  local command=(npm ci --prefix "$npm_folder" --no-audit --no-fund --ignore-scripts)
   echo "Running: ${command[*]}"
-  "${command[@]}" || {
+  if ! "${command[@]}"; then
     echo "scripts/deps.sh: npm could not install ${wanted[*]} into $npm_folder" >&2
     return 1
-  }
+  fi
+  mapfile -t wanted < <(npm_missing "$@")
+  if [ ${#wanted[@]} -gt 0 ]; then
+    echo "scripts/deps.sh: $npm_manifest/package-lock.json does not hold ${wanted[*]}" >&2
+    return 1
+  fi
 }
 
 # A locale's name as `locale -a` lists it: the charmap in lower case, without - or _.

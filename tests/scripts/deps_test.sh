@@ -22,7 +22,7 @@ fail() {
 }
 
 # The real tools the scripts use, linked into the pretend PATH; sudo only where asked.
-real_tools=(bash env grep sed cat dirname mkdir rm tr)
+real_tools=(bash env grep sed cat cp dirname mkdir rm tr)
 stand_in() { # name, then the script's body
   printf '#!/bin/bash\n%s\n' "$2" >"$scratch/bin/$1"
   chmod +x "$scratch/bin/$1"
@@ -63,18 +63,18 @@ esac"
   stand_in localedef "echo \"localedef \$*\" >>$state/ran
 echo \"\${!#}\" | sed 's/ISO-8859-1/iso88591/' >>$state/locales"
   stand_in cmake "echo \"cmake \$*\" >>$state/ran; exit 1"
-  # npm install --prefix FOLDER ... NAME@VERSION...: each package's package.json.
+  # npm ci --prefix FOLDER: each dependency that FOLDER/package.json names, at its version.
   # shellcheck disable=SC2016 # the stand-in expands them
   stand_in npm 'echo "npm $*" >>'"$state"'/ran
 while [ $# -gt 0 ]; do
-  case $1 in
-    --prefix) folder=$2; shift ;;
-    -*) ;;
-    *) mkdir -p "$folder/node_modules/${1%@*}"
-       echo "{ \"version\": \"${1##*@}\" }" >"$folder/node_modules/${1%@*}/package.json" ;;
-  esac
+  case $1 in --prefix) folder=$2; shift ;; esac
   shift
-done'
+done
+sed -n "s/^    \"\([^\"]*\)\": \"\([^\"]*\)\",\{0,1\}\$/\1 \2/p" "$folder/package.json" |
+  while read -r name version; do
+    mkdir -p "$folder/node_modules/$name"
+    echo "{ \"version\": \"$version\" }" >"$folder/node_modules/$name/package.json"
+  done'
 }
 with_sudo() {
   stand_in sudo "echo sudo >>$scratch/state/ran; exec \"\$@\""
@@ -190,9 +190,10 @@ for who in sudo root; do
   [ $who = sudo ] && want=$commands
   [ "$sudos" -eq "$want" ] || fail "$who: $sudos of $commands commands through sudo, not $want"
   grep -q '^localedef ' "$scratch/state/ran" || fail "$who: no locale made"
-  grep -B1 '^npm install ' "$scratch/state/ran" | grep -q '^sudo$' && fail "$who: npm ran through sudo"
-  grep -q '^npm install --prefix '"$scratch"'/npm .*qbjc@0.1.2$' "$scratch/state/ran" ||
-    fail "$who: npm did not install qbjc 0.1.2 into the npm folder"
+  grep -B1 '^npm ' "$scratch/state/ran" | grep -q '^sudo$' && fail "$who: npm ran through sudo"
+  grep -q '^npm ci --prefix '"$scratch"'/npm ' "$scratch/state/ran" &&
+    grep -q '"version": "0.1.2"' "$scratch/npm/node_modules/qbjc/package.json" ||
+    fail "$who: npm did not install the locked qbjc 0.1.2 into the npm folder"
   run scripts/deps.sh test windows locales arm
   grep -q . "$scratch/out" && fail "$who: a second run did something: $(cat "$scratch/out")"
 done
