@@ -20,9 +20,20 @@
 # on one line (nothing when nothing is missing), for a script that adds a step of its own.
 # While another apt or dpkg holds the package lock, it waits for it, saying so. What it
 # says is labelled with the script the user ran (scripts/test.sh, say), not deps.sh.
+#
+# A set may also name programs from npm (<set>_npm_packages, each name@version): once its
+# Debian packages are there and one of them is missing, npm installs exactly what
+# scripts/npm/package-lock.json holds (`npm ci`: every package at its version, checked
+# against its hash) into build-qbjc/ of the repository (BASIFY_NPM_FOLDER elsewhere),
+# never globally, as the user who runs the script, with no package's install scripts
+# run. --print leaves them out: they need no root. A program added to a set goes into
+# scripts/npm/package.json too; `npm install --package-lock-only` there renews the lock.
 set -euo pipefail
 # shellcheck source=scripts/package-lock.sh
 source "$(dirname "$0")/package-lock.sh"
+here=$(cd "$(dirname "$0")/.." && pwd)
+npm_folder=${BASIFY_NPM_FOLDER:-$here/build-qbjc}
+npm_manifest=$here/scripts/npm
 
 # Each set is an array named <set>_packages; adding a package, or a set, is one line here.
 # A set whose packages come from other architectures names them in <set>_architectures.
@@ -44,7 +55,12 @@ test_packages=("${run_packages[@]}"
   python3-pcbasic
   # DOS disk images, to carry a listing to an old machine on a floppy disk
   mtools
+  # Node.js and npm, which install and run the QBasic compiler below (a Node.js that
+  # brings its own npm, as NodeSource's does, provides npm: Debian's would conflict)
+  nodejs npm
 )
+# The QBasic compiler that runs the qbasic listings, pinned.
+test_npm_packages=(qbjc@0.1.2)
 
 # The Windows build: the MinGW-w64 cross compilers (the -posix ones, whose C++ library has
 # the threads GoogleTest needs), Wine, GoogleTest's sources (built with the cross
@@ -91,8 +107,55 @@ for set in "$@"; do
   [[ $set =~ ^[a-z0-9_]+$ ]] && declare -p "${set}_packages" >/dev/null 2>&1 || usage
 done
 
+# Every name that an installed package provides, one a line.
+provided_names() {
+  dpkg-query -W -f='${db:Status-Abbrev}${Provides}\n' 2>/dev/null | sed -n 's/^ii *//p' |
+    tr ',' '\n' | sed 's/^ *//; s/ .*//'
+}
+
+# A package is there when it is installed, or when an installed package provides it.
 installed() {
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed" ||
+    grep -qxF "$1" <<<"$provided"
+}
+
+# The npm packages of the sets named that the npm folder lacks, as name@version.
+npm_missing() {
+  local set entry
+  for set in "$@"; do
+    declare -p "${set}_npm_packages" >/dev/null 2>&1 || continue
+    declare -n set_npm="${set}_npm_packages"
+    for entry in "${set_npm[@]}"; do
+      grep -qF "\"version\": \"${entry##*@}\"" \
+        "$npm_folder/node_modules/${entry%@*}/package.json" 2>/dev/null || echo "$entry"
+    done
+    unset -n set_npm
+  done
+}
+
+# Installs the locked npm packages into the npm folder when one that the sets name is
+# missing there, as the user who runs the script.
+install_npm_packages() {
+  local wanted
+  mapfile -t wanted < <(npm_missing "$@")
+  [ ${#wanted[@]} -eq 0 ] && return 0
+  if ! command -v npm >/dev/null 2>&1; then
+    echo "$BASIFY_SCRIPT: no npm here to install ${wanted[*]} into $npm_folder" >&2
+    return 1
+  fi
+  mkdir -p "$npm_folder"
+  cp "$npm_manifest/package.json" "$npm_manifest/package-lock.json" "$npm_folder/"
+  local command=(npm ci --prefix "$npm_folder" --no-audit --no-fund --ignore-scripts)
+  echo "Running: ${command[*]}"
+  if ! "${command[@]}"; then
+    echo "$BASIFY_SCRIPT: npm could not install ${wanted[*]} into $npm_folder" >&2
+    return 1
+  fi
+  mapfile -t wanted < <(npm_missing "$@")
+  if [ ${#wanted[@]} -gt 0 ]; then
+    echo "scripts/deps.sh: $npm_manifest/package-lock.json does not hold ${wanted[*]}" >&2
+    return 1
+  fi
 }
 
 # A locale's name as `locale -a` lists it: the charmap in lower case, without - or _.
@@ -116,8 +179,11 @@ if ! command -v dpkg-query >/dev/null 2>&1; then
   done
   echo "$BASIFY_SCRIPT: no dpkg here, so nothing is installed; make sure you have what" \
     "these Debian packages hold: ${all[*]}" >&2
-  exit 0
+  command -v npm >/dev/null 2>&1 || exit 0
+  install_npm_packages "$@"
+  exit
 fi
+provided=$(provided_names)
 
 foreign_known() {
   dpkg --print-foreign-architectures 2>/dev/null | grep -qxF "$1"
@@ -168,7 +234,11 @@ for set in "$@"; do
   fi
   [ -z "$what" ] || missing_by_set+=("$set: $what")
 done
-[ ${#missing[@]} -eq 0 ] && [ ${#locales_to_make[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ] && [ ${#locales_to_make[@]} -eq 0 ]; then
+  $print_only && exit 0
+  install_npm_packages "$@"
+  exit
+fi
 
 # The commands, one a line: each an array's words joined by spaces. An architecture is
 # added before the update, which then fetches its package lists.
@@ -249,3 +319,4 @@ for line in "${commands[@]}"; do
     stop_with_block
   fi
 done
+install_npm_packages "$@"

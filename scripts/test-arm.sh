@@ -54,8 +54,8 @@ test_architecture() {
       -DBASIFY_WERROR=ON -DBASIFY_SANITIZE=OFF -DBASIFY_TESTS=ON -DBASIFY_E2E=ON \
       -DBASIFY_BENCH=ON -DBASIFY_FUZZ=OFF \
       -DBASIFY_PROGRAM_UNDER_TEST="$cross/basify-under-qemu" >/dev/null &&
-    cmake --build "$native" -j "$jobs" --target basify_e2e_tests basify_fault_tests interpreter_tests startup_bench; then
-    run_ctest "$native" -L "e2e|interpreter"
+    cmake --build "$native" -j "$jobs" --target basify_e2e_tests basify_fault_tests interpreter_tests qbjc_tests startup_bench; then
+    run_ctest "$native" -L "e2e|interpreter|qbjc"
   else
     fail "build-$arch-e2e: the build failed, so none of its tests ran"
   fi

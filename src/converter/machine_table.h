@@ -119,7 +119,7 @@ constexpr std::array<machine, 2> machines = {{
      byte_form::as_is,
      byte_form::blank,
      true,
-     {60291, 7, 2, 1, 6, 64, 63, 22, 59, 10, 6}},
+     {60290, 7, 2, 1, 6, 64, 63, 22, 59, 10, 6}},
     {"gwbasic",
      80,
      21,
@@ -141,7 +141,7 @@ constexpr std::array<machine, 2> machines = {{
      byte_form::as_is,
      byte_form::blank,
      false,
-     {60291, 7, 2, 1, 6, 64, 63, 22, 59, 10, 6}},
+     {60290, 7, 2, 1, 6, 64, 63, 22, 59, 10, 6}},
 }};
 
 // The row of the machine that the options name.

@@ -1,11 +1,10 @@
 // The gwbasic listings of a table of texts, run in a real interpreter of the
 // line-numbered family: what it prints is the text with a pause block after every page
-// of 21 rows (a line of 81 to 160 characters takes two) and the end block, every pause waits for
-// its key, and at each pause the screen shows the whole page.
+// of 21 rows (a line of 81 to 160 characters takes two) and the end block, every pause
+// waits for its key, and at each pause the screen shows the whole page.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -16,226 +15,15 @@
 #include "forked_child.h"
 #include "interpreter.h"
 #include "temp_folder.h"
+#include "text_cases.h"
 
 namespace {
 
-using namespace std::string_literals;
-
-const std::string page_prompt = "\r\npress any key to continue...\r\n";
-const std::string end_prompt = "\r\npress any key to end...\r\n";
 const std::string after_the_end = "Ok\xff\r\n";  // the interpreter's prompt once the program ended
 
-constexpr size_t page_rows = 21;  // the gwbasic pages
-constexpr size_t screen_columns = 80;
-
-// The rows a printed line takes: a line that fills its last row takes no more, as the
-// gwbasic listing ends it with ";".
-size_t rows_of(const std::string& line) {
-  return line.empty() ? 1 : (line.size() + screen_columns - 1) / screen_columns;
-}
-
-// Whether each line starts a new page: the pages are cut in rows, 21 a page.
-std::vector<bool> page_starts(const std::vector<std::string>& lines) {
-  std::vector<bool> starts(lines.size(), false);
-  size_t rows = 0;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (rows > 0 && rows + rows_of(lines[i]) > page_rows) {
-      starts[i] = true;
-      rows = 0;
-    }
-    rows += rows_of(lines[i]);
-  }
-  return starts;
-}
-
-// The gwbasic listing of `source`, written by basify's command line with `arguments`
-// before the names.
 std::string gwbasic_listing(const temp_folder& folder, const std::string& source,
                             const std::vector<std::string>& arguments) {
-  folder.write("source.txt", source);
-  std::vector<std::string> command = {BASIFY_PROGRAM, "--dialect=gwbasic"};
-  command.insert(command.end(), arguments.begin(), arguments.end());
-  command.push_back(folder.file("source.txt"));
-  command.push_back(folder.file("LISTING.BAS"));
-  std::vector<char*> argv = pointers_to(command);
-  const pid_t pid = fork_child([&] {
-    execv(argv[0], argv.data());
-    child_fail(argv[0]);
-  });
-  const exit_result ended = wait_for_child(pid, std::chrono::seconds(60));
-  EXPECT_EQ(describe(ended), "exit status 0") << "basify --dialect=gwbasic";
-  return folder.file("LISTING.BAS");
-}
-
-// What the program prints for these lines of text, up to the prompt that waits for key
-// `stop` (1 is the first); every prompt when `stop` is 0. A page prompt's key is
-// followed by the empty line of the pause block.
-std::string printed(const std::vector<std::string>& lines, int stop) {
-  std::string out;
-  int prompts = 0;
-  const std::vector<bool> starts = page_starts(lines);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (starts[i]) {
-      out += page_prompt;
-      if (++prompts == stop) {
-        return out;
-      }
-      out += "\r\n";
-    }
-    out += lines[i] + "\r\n";
-  }
-  return out + end_prompt;
-}
-
-int pauses_of(const std::vector<std::string>& lines) {
-  const std::vector<bool> starts = page_starts(lines);
-  return static_cast<int>(std::count(starts.begin(), starts.end(), true));
-}
-
-struct text_case {
-  const char* name;
-  std::string source;
-  std::vector<std::string> lines;      // what the interpreter prints, line by line
-  std::vector<std::string> arguments;  // basify's options beside --dialect=gwbasic
-};
-
-std::vector<std::string> numbered_lines(int count) {
-  std::vector<std::string> lines;
-  for (int i = 1; i <= count; ++i) {
-    // Lengths from 9 to 92, the longest statement that is closed; none of exactly 80,
-    // which the interpreter follows with an empty row.
-    std::string line = "line " + std::to_string(i) + " ";
-    const size_t length = 9 + static_cast<size_t>(i * 37) % 84;
-    while (line.size() < (length == 80 ? 81 : length)) {
-      line += static_cast<char>('a' + line.size() % 26);
-    }
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-std::string crlf_text(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line + "\r\n";
-  }
-  return text;
-}
-
-text_case lines_case(const char* name, int count) {
-  const std::vector<std::string> lines = numbered_lines(count);
-  return {name, crlf_text(lines), lines, {}};
-}
-
-// Lines of 98 characters, which the listing cuts to 93 (the described statement of 100
-// characters): two rows each, ten to a page.
-text_case long_lines_case() {
-  std::vector<std::string> source;
-  std::vector<std::string> lines;
-  for (int i = 1; i <= 25; ++i) {
-    std::string line = "long " + std::to_string(i) + " ";
-    line.resize(98, static_cast<char>('a' + i));
-    source.push_back(line);
-    lines.push_back(line.substr(0, 93));
-  }
-  return {"lines_of_98", crlf_text(source), lines, {}};
-}
-
-text_case eight_bit_case() {
-  std::vector<std::string> lines;
-  for (int first = 0x80; first <= 0xF0; first += 0x10) {
-    std::string line = "8-bit ";
-    for (int byte = first; byte < first + 0x10; ++byte) {
-      line += static_cast<char>(byte);
-    }
-    lines.push_back(line);
-  }
-  lines.emplace_back("\x01\x02\x03\x04\x05\x06 faces and suits");
-  return {"eight_bit_bytes", crlf_text(lines), lines, {}};
-}
-
-// A NUL and an LF inside a line would cut the string and break the loading: blanks.
-text_case stand_in_case() {
-  return {"nul_and_lf_inside_a_line",
-          "before\r\na\0b\nc\r\nafter\r\n"s,
-          {"before", "a b c", "after"},
-          {}};
-}
-
-text_case quotes_case() {
-  return {"quotes_with_quotes_option",
-          "say \"hi\" now\r\n\"\"\r\n\"a whole line in quotes\"\r\n",
-          {"say \"hi\" now", "\"\"", "\"a whole line in quotes\""},
-          {"--quotes"}};
-}
-
-// Words of 1 to 12 letters, 2,000 characters in one line, broken at the last blank
-// within 78 characters (the blank goes), 26 pieces: a pause after the 21st.
-text_case wrap_case() {
-  std::string paragraph;
-  unsigned seed = 7;
-  while (paragraph.size() < 2000) {
-    seed = seed * 1103515245U + 12345U;
-    const size_t length = 1 + (seed >> 16) % 12;
-    for (size_t i = 0; i < length; ++i) {
-      paragraph += static_cast<char>('a' + (seed >> (i + 3)) % 26);
-    }
-    paragraph += ' ';
-  }
-  paragraph.resize(2000);
-  if (paragraph.back() == ' ') {
-    paragraph.back() = 'z';
-  }
-  std::vector<std::string> pieces;
-  std::string rest = paragraph;
-  while (rest.size() > 78) {
-    const size_t blank = rest.rfind(' ', 78);
-    if (blank == std::string::npos) {
-      pieces.push_back(rest.substr(0, 78));
-      rest.erase(0, 78);
-    } else {
-      pieces.push_back(rest.substr(0, blank));
-      rest.erase(0, blank + 1);
-    }
-  }
-  pieces.push_back(rest);
-  return {"paragraph_of_2000_with_wrap", paragraph + "\r\n", pieces, {"--wrap"}};
-}
-
-text_case lf_case() {
-  return {"lf_line_ends_with_lf",
-          "one\ntwo\r\nthree\rfour\n",
-          {"one", "two", "three", "four"},
-          {"--lf"}};
-}
-
-// é and ï have bytes of their own in code page 437; ã, the dash and the euro sign become
-// their nearest ASCII; the byte-order mark goes.
-text_case utf8_case() {
-  return {"utf8_with_utf8",
-          "\xef\xbb\xbf"
-          "caf\xc3\xa9 na\xc3\xafve\r\n\xc3\xa3 \xe2\x80\x94 \xe2\x82\xac\r\n",
-          {"caf\x82 na\x8bve", "a - EUR"},
-          {"--utf8"}};
-}
-
-const std::vector<text_case>& text_cases() {
-  static const std::vector<text_case> cases = {
-      lines_case("one_line", 1),
-      lines_case("lines_21", 21),
-      lines_case("lines_22", 22),
-      lines_case("lines_43", 43),
-      lines_case("lines_44", 44),
-      lines_case("lines_300", 300),
-      long_lines_case(),
-      eight_bit_case(),
-      stand_in_case(),
-      quotes_case(),
-      wrap_case(),
-      lf_case(),
-      utf8_case(),
-  };
-  return cases;
+  return basify_listing(folder, "gwbasic", source, arguments);
 }
 
 class interpreter : public testing::TestWithParam<text_case> {
@@ -255,10 +43,10 @@ class interpreter : public testing::TestWithParam<text_case> {
 // prompt took exactly one key.
 TEST_P(interpreter, prints_the_text_page_by_page) {
   const std::vector<std::string>& lines = GetParam().lines;
-  const interpreter_run run =
-      run_interpreter(listing, std::string(pauses_of(lines) + 1, 'x'), "PRINT \"DONE\"\r");
-  EXPECT_EQ(run.output,
-            printed(lines, 0) + after_the_end + "PRINT \"DONE\"\r\nDONE\r\n" + after_the_end)
+  const interpreter_run run = run_interpreter(
+      listing, std::string(pauses_of(gwbasic_pages, lines) + 1, 'x'), "PRINT \"DONE\"\r");
+  EXPECT_EQ(run.output, printed(gwbasic_pages, lines, 0) + after_the_end +
+                            "PRINT \"DONE\"\r\nDONE\r\n" + after_the_end)
       << run.errors;
 }
 
@@ -266,9 +54,9 @@ TEST_P(interpreter, prints_the_text_page_by_page) {
 // the page prompt whose key never came.
 TEST_P(interpreter, stops_at_the_next_prompt_with_one_key_too_few) {
   const std::vector<std::string>& lines = GetParam().lines;
-  const int prompts = pauses_of(lines) + 1;
+  const int prompts = pauses_of(gwbasic_pages, lines) + 1;
   for (int keys = prompts - 1; keys >= 0 && keys >= prompts - 2; --keys) {
-    const std::string expected = printed(lines, keys + 1);
+    const std::string expected = printed(gwbasic_pages, lines, keys + 1);
     const interpreter_run run = run_interpreter_to(listing, std::string(keys, 'x'), expected);
     EXPECT_EQ(run.output, expected) << keys << " keys\n" << run.errors;
     EXPECT_TRUE(run.still_waiting) << keys << " keys";
@@ -286,14 +74,6 @@ std::vector<std::string> screen_rows(const std::vector<std::string>& top) {
   std::vector<std::string> rows = top;
   rows.resize(25);
   return rows;
-}
-
-std::vector<std::string> lines_from(int first, int last) {
-  std::vector<std::string> lines;
-  for (int i = first; i <= last; ++i) {
-    lines.push_back("line " + std::to_string(i));
-  }
-  return lines;
 }
 
 std::vector<std::string> joined(std::vector<std::vector<std::string>> pieces) {
@@ -463,7 +243,8 @@ TEST(interpreter_parts, run_a_text_of_674_lines_through_all_its_parts) {
     const size_t prompt = output.find(page_prompt, at);
     const std::string page =
         output.substr(at, prompt == std::string::npos ? std::string::npos : prompt - at);
-    EXPECT_LE(static_cast<size_t>(std::count(page.begin(), page.end(), '\n')), page_rows) << page;
+    EXPECT_LE(static_cast<size_t>(std::count(page.begin(), page.end(), '\n')), gwbasic_pages.later)
+        << page;
     text += page;
     if (prompt == std::string::npos) {
       break;
@@ -478,6 +259,44 @@ TEST(interpreter_parts, run_a_text_of_674_lines_through_all_its_parts) {
   EXPECT_EQ(text, crlf_text(lines));
   EXPECT_EQ(hand_overs, 2) << "three parts";
   EXPECT_EQ(run.errors.find("rror"), std::string::npos) << run.errors;
+}
+
+// The largest text that one program holds with --wrap (300 lines of 166 characters:
+// 1,200 pieces, within a few bytes of the 60,290 that PC-BASIC can run) loads and runs
+// to its end with every pause; with one character more a line, basify refuses it.
+TEST(interpreter_memory, the_largest_listing_runs_to_its_end) {
+  if (interpreter_program().empty()) {
+    GTEST_SKIP() << "no pcbasic here: scripts/deps.sh test installs python3-pcbasic";
+  }
+  const std::string words = "lorem ipsum dolor sit amet consectetur adipiscing elit sed do ";
+  std::string line;
+  while (line.size() < 167) {
+    line += words;
+  }
+  temp_folder folder;
+  const auto text_of = [&](size_t length) {
+    std::string text;
+    for (int i = 0; i < 300; ++i) {
+      text += line.substr(0, length) + "\r\n";
+    }
+    return text;
+  };
+  folder.write("over.txt", text_of(167));
+  std::vector<std::string> refused = {BASIFY_PROGRAM, "--dialect=gwbasic", "--wrap",
+                                      folder.file("over.txt"), folder.file("OVER.BAS")};
+  std::vector<char*> argv = pointers_to(refused);
+  const pid_t pid = fork_child([&] {
+    execv(argv[0], argv.data());
+    child_fail(argv[0]);
+  });
+  EXPECT_EQ(describe(wait_for_child(pid, std::chrono::seconds(60))), "exit status 201");
+  const std::string listing = gwbasic_listing(folder, text_of(166), {"--wrap"});
+  ASSERT_FALSE(testing::Test::HasFailure());
+  const interpreter_run run =
+      run_interpreter_in(folder.path().string(), listing, std::string(80, 'x'));
+  EXPECT_NE(run.output.find(end_prompt + after_the_end), std::string::npos)
+      << run.output.substr(run.output.size() > 300 ? run.output.size() - 300 : 0);
+  EXPECT_EQ(run.output.find("Out of"), std::string::npos);
 }
 
 }  // namespace

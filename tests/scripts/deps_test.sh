@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The project's install path, checked on a pretend machine: scripts/test.sh and
 # scripts/deps.sh run with a PATH of their own, where dpkg-query, locale, id, apt-get,
-# localedef, dpkg, sudo and cmake are small stand-ins that answer from, and write to, files in
+# localedef, dpkg, npm, sudo and cmake are small stand-ins that answer from, and write to, files in
 # a scratch folder. Nothing is installed on the real machine.
 #
 # What must hold: an ordinary user without sudo is stopped by scripts/test.sh before
@@ -9,7 +9,8 @@
 # pasted into a root shell once, installs everything, so that the next run finds nothing
 # missing; with sudo, or as root, the same is done at once, waiting for another apt or
 # dpkg that holds the package lock. What deps.sh says is labelled with the script that
-# was run.
+# was run. The npm packages go into the npm folder as the user, never through sudo; a
+# Node.js that provides npm keeps Debian's npm away.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 scratch=$(mktemp -d)
@@ -22,13 +23,13 @@ fail() {
 }
 
 # The real tools the scripts use, linked into the pretend PATH; sudo only where asked.
-real_tools=(bash env grep sed cat dirname mkdir rm tr tee mktemp)
+real_tools=(bash env grep sed cat cp dirname mkdir rm tr tee mktemp)
 stand_in() { # name, then the script's body
   printf '#!/bin/bash\n%s\n' "$2" >"$scratch/bin/$1"
   chmod +x "$scratch/bin/$1"
 }
 machine() { # a fresh pretend machine: nothing installed, no locale made, ordinary user
-  rm -rf "$scratch/bin" "$scratch/state"
+  rm -rf "$scratch/bin" "$scratch/state" "$scratch/npm"
   mkdir -p "$scratch/bin" "$scratch/state"
   local tool
   for tool in "${real_tools[@]}"; do
@@ -39,9 +40,12 @@ machine() { # a fresh pretend machine: nothing installed, no locale made, ordina
   : >"$state/locales"
   : >"$state/ran"
   : >"$state/architectures"
+  : >"$state/provides"
   echo 1000 >"$state/uid"
   stand_in id "[ \"\$1\" = -u ] && cat $state/uid"
-  stand_in dpkg-query "p=\${!#}; echo \"\$p\" >>$state/queried
+  # Asked for every package's Provides, it lists those of state/provides.
+  stand_in dpkg-query "case \"\$*\" in *Provides*) cat $state/provides; exit 0 ;; esac
+p=\${!#}; echo \"\$p\" >>$state/queried
 grep -qxF \"\$p\" $state/installed && echo 'install ok installed'"
   stand_in locale "printf 'C\nC.utf8\nPOSIX\n'; cat $state/locales"
   # Another apt or dpkg holds the package lock for as many more tries as $state/lock says.
@@ -77,6 +81,18 @@ echo \"\${!#}\" | sed 's/ISO-8859-1/iso88591/' >>$state/locales"
   stand_in cmake "echo \"cmake \$*\" >>$state/ran; exit 1"
   stand_in sleep "echo \"\$1\" >>$state/slept"
   : >"$state/slept"
+  # npm ci --prefix FOLDER: each dependency that FOLDER/package.json names, at its version.
+  # shellcheck disable=SC2016 # the stand-in expands them
+  stand_in npm 'echo "npm $*" >>'"$state"'/ran
+while [ $# -gt 0 ]; do
+  case $1 in --prefix) folder=$2; shift ;; esac
+  shift
+done
+sed -n "s/^    \"\([^\"]*\)\": \"\([^\"]*\)\",\{0,1\}\$/\1 \2/p" "$folder/package.json" |
+  while read -r name version; do
+    mkdir -p "$folder/node_modules/$name"
+    echo "{ \"version\": \"$version\" }" >"$folder/node_modules/$name/package.json"
+  done'
 }
 with_sudo() {
   stand_in sudo "echo sudo >>$scratch/state/ran; exec \"\$@\""
@@ -86,8 +102,8 @@ as_root() {
 }
 run() { # a script of the repository, run as scripts/NAME from the top of the clone with
   # the pretend PATH; its output in out, err
-  (cd "$here" && env -i PATH="$scratch/bin" HOME="$scratch" bash "$1" "${@:2}" \
-    >"$scratch/out" 2>"$scratch/err")
+  (cd "$here" && env -i PATH="$scratch/bin" HOME="$scratch" BASIFY_NPM_FOLDER="$scratch/npm" \
+    bash "$1" "${@:2}" >"$scratch/out" 2>"$scratch/err")
 }
 # The block of commands the stop prints: the lines between the two empty lines after
 # "As root".
@@ -164,6 +180,8 @@ $want"
   status=$?
   [ "$status" -eq 0 ] && [ ! -s "$scratch/err" ] ||
     fail "$name: after the block, deps.sh still stops (status $status): $(cat "$scratch/err")"
+  grep -q '"version": "0.1.2"' "$scratch/npm/node_modules/qbjc/package.json" 2>/dev/null ||
+    fail "$name: after the block, deps.sh did not install qbjc 0.1.2 into the npm folder"
   [ "$failures" -eq 0 ] && echo "ok: $name: the first stop names $named, the block installs it"
 done
 
@@ -191,10 +209,27 @@ for who in sudo root; do
   [ $who = sudo ] && want=$commands
   [ "$sudos" -eq "$want" ] || fail "$who: $sudos of $commands commands through sudo, not $want"
   grep -q '^localedef ' "$scratch/state/ran" || fail "$who: no locale made"
+  grep -B1 '^npm ' "$scratch/state/ran" | grep -q '^sudo$' && fail "$who: npm ran through sudo"
+  grep -q '^npm ci --prefix '"$scratch"'/npm ' "$scratch/state/ran" &&
+    grep -q '"version": "0.1.2"' "$scratch/npm/node_modules/qbjc/package.json" ||
+    fail "$who: npm did not install the locked qbjc 0.1.2 into the npm folder"
   run scripts/deps.sh test windows locales arm
   grep -q . "$scratch/out" && fail "$who: a second run did something: $(cat "$scratch/out")"
 done
 [ "$failures" -eq 0 ] && echo "ok: with sudo and as root everything is installed at once"
+
+# A Node.js that brings its own npm (NodeSource's provides it): Debian's npm, which would
+# conflict with it, is not asked for.
+machine
+echo nodejs >>"$scratch/state/installed"
+echo "ii nodejs-dev, nodejs-doc, npm" >>"$scratch/state/provides"
+as_root
+run scripts/deps.sh test || fail "a Node.js with its own npm: deps.sh failed: $(cat "$scratch/err")"
+grep -q '^apt-get .*install .* npm\b' "$scratch/state/ran" &&
+  fail "a Node.js with its own npm: Debian's npm was installed over it"
+grep -q '^apt-get .*install .*python3-pcbasic' "$scratch/state/ran" ||
+  fail "a Node.js with its own npm: the rest of the test set was not installed"
+[ "$failures" -eq 0 ] && echo "ok: a Node.js with its own npm keeps Debian's npm away"
 
 # A sudo that refuses this user (not in sudoers) ends in the same stop as no sudo at all.
 machine
