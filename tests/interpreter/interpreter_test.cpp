@@ -262,7 +262,7 @@ TEST(interpreter_parts, run_a_text_of_674_lines_through_all_its_parts) {
 }
 
 // The largest text that one program holds with --wrap (300 lines of 166 characters:
-// 1,200 pieces, within a few bytes of the 60,290 that PC-BASIC can run) loads and runs
+// 1,200 pieces, 60,069 bytes of the 60,290 that PC-BASIC can run) loads and runs
 // to its end with every pause; with one character more a line, basify refuses it.
 TEST(interpreter_memory, the_largest_listing_runs_to_its_end) {
   if (interpreter_program().empty()) {
