@@ -444,13 +444,15 @@ class ending_signals : public testing::Test {
 // stopped until the folder shows it): the temporary goes, the old listing stays, and the
 // status is 128 + the signal.
 TEST_F(ending_signals, each_removes_the_temporary) {
-  std::vector<int> signals = {SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGALRM, SIGABRT,
-                              SIGSYS,  SIGSEGV, SIGBUS,  SIGTRAP, SIGILL,  SIGIO};
-  // qemu-user, which runs another build's basify, keeps real-time signals of its own and
-  // gives the program others under the same numbers.
-  if (BASIFY_PROGRAM_IS_OTHER_BUILDS == 0) {
-    signals.insert(signals.end(), {SIGRTMIN, SIGRTMIN + 3, SIGRTMAX});
+  if (BASIFY_PROGRAM_IS_OTHER_BUILDS != 0) {
+    GTEST_SKIP() << "the program under test is another build's, run by qemu-user, which "
+                    "ends a stopped program by some signals sent meanwhile (SIGIO, SIGPWR, "
+                    "SIGSEGV) without running its handler; the endings at random moments "
+                    "are tested there";
   }
+  std::vector<int> signals = {SIGTERM, SIGHUP, SIGQUIT,  SIGUSR1,      SIGALRM,
+                              SIGABRT, SIGSYS, SIGSEGV,  SIGBUS,       SIGTRAP,
+                              SIGILL,  SIGIO,  SIGRTMIN, SIGRTMIN + 3, SIGRTMAX};
 #ifdef SIGPWR
   signals.push_back(SIGPWR);
 #endif
@@ -461,11 +463,13 @@ TEST_F(ending_signals, each_removes_the_temporary) {
   for (const int number : signals) {
     SCOPED_TRACE(strsignal(number));
     bool sent = false;
-    for (int attempt = 0; attempt < 200 && !sent; ++attempt) {
+    for (int attempt = 0; attempt < 20 && !sent; ++attempt) {
       folder_.write("old.bas", "old\r\n");
       const pid_t pid = start_conversion(folder_.path());
       ASSERT_GT(pid, 0);
-      for (int look = 0; look < 400; ++look) {
+      // Looks until basify ends (or, should it hang, for 10 seconds).
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      for (int look = 0; std::chrono::steady_clock::now() < give_up; ++look) {
         kill(pid, SIGSTOP);
         if (temporary_left(folder_.path())) {
           kill(pid, number);
