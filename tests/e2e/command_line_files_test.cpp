@@ -485,8 +485,9 @@ TEST_F(ending_signals, each_removes_the_temporary) {
       if (sent) {
         EXPECT_TRUE(result.exited) << "the signal's default action: " << describe(result);
         EXPECT_EQ(shell_status(result), 128 + number) << describe(result);
-        EXPECT_EQ(folder_.read("old.bas"), "old\r\n");
-        EXPECT_FALSE(temporary_left(folder_.path())) << "the temporary is left";
+        // Stopped inside the rename's window, where every signal is held, the signal
+        // comes after the rename: then the new listing stands whole instead of the old.
+        expect_one_whole_listing();
         ++caught;
       }
     }
