@@ -1,0 +1,83 @@
+"""The texts the machine tests convert and run, and what each machine shows of them.
+
+Each case is a source text (bytes), the options it is converted with, and the lines the
+machine's screen must show for it (the text's characters as that machine shows them)."""
+
+import collections
+
+machine = collections.namedtuple('machine', 'columns page_rows lead tail shown_byte')
+case_text = collections.namedtuple('case_text', 'source options shown')
+
+# What MODE 7 shows for the bytes of a code page 437 text: what the listing prints
+# (teletext_characters.h), read back as the characters a BBC user sees. The spooled
+# stream holds the printed codes, so the cases name the printed codes.
+BBC_PRINTED = {
+    0x9C: '`', 0xAB: '\\', 0xAC: '{', 0xF6: '~', 0x82: 'e', 0x81: 'u', 0x84: 'a',
+    ord('['): '(', ord(']'): ')', ord('{'): '(', ord('}'): ')', ord('\\'): '/',
+    ord('~'): '-', ord('`'): "'",
+}
+
+bbc = machine(
+    columns=40, page_rows=22,
+    # The first page follows MODE 7 and CLS (which brandy spools as 16 and 12); a
+    # later one the blank line of the pause block after the key; every page
+    # ends with that blank line before its prompt.
+    lead=('\x10\f', ' \r\n'), tail=' \r\n',
+    shown_byte=lambda b: BBC_PRINTED.get(b, chr(b)))
+
+
+def lines_of(count, width=None):
+    """`count` numbered lines; of `width` characters when given."""
+    out = []
+    for i in range(1, count + 1):
+        line = 'line %d of %d' % (i, count)
+        if width:
+            line = (line + ' ' + 'abcdefghij' * (width // 10 + 1))[:width]
+            assert len(line) == width
+        out.append(line)
+    return out
+
+
+def text_case(lines, options=()):
+    return ('\r\n'.join(lines) + '\r\n').encode('latin-1'), list(options), lines
+
+
+def case(name, row):
+    page = row.page_rows
+    columns = row.columns
+    if name == 'one_line':
+        source, options, lines = text_case(['hello, world'])
+    elif name == 'one_page':
+        source, options, lines = text_case(lines_of(page))
+    elif name == 'one_page_and_a_line':
+        source, options, lines = text_case(lines_of(page + 1))
+    elif name == 'several_pages':
+        source, options, lines = text_case(lines_of(3 * page + 5))
+    elif name == 'wrapped_lines':
+        # Lines that fill their last row exactly, one over and one under; an empty line
+        # after a full row (which a deferred wrap would swallow); a line longer than one
+        # statement holds; and --wrap at the machine's columns.
+        lines = ['a' * columns, '', 'b' * (columns + 1), 'c' * (columns - 1), 'd' * (2 * columns),
+                 '', 'e' * 100, 'short'] + lines_of(page, columns)
+        source, options, lines = text_case(lines)
+    elif name == 'long_lines_wrapped':
+        words = ' '.join('word%d' % i for i in range(400))
+        source = (words + '\r\n').encode()
+        options = ['--wrap']
+        lines = []
+        rest = words
+        while rest:
+            cut = rest.rfind(' ', 0, columns + 1) if len(rest) > columns else len(rest)
+            lines.append(rest[:cut])
+            rest = rest[cut + 1:]
+    elif name == 'quotes':
+        source, options, lines = text_case(['say "hi"', '"', '""', 'a "quoted" word and "more"'])
+    elif name == 'eight_bit':
+        raw = bytes([0x9C, ord(' '), 0xAB, 0xAC, 0xF6, ord(' '), 0x82, 0x81, 0x84, ord(' ')]) + \
+            b'[a] {b} \\c ~d `e` #_^|'
+        source = raw + b'\r\n'
+        options = []
+        lines = [''.join(row.shown_byte(b) for b in raw)]
+    else:
+        raise SystemExit('no case ' + name)
+    return case_text(source, options, lines)
