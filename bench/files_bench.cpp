@@ -73,7 +73,7 @@ conversion_figures convert(const std::string& source, const std::string& listing
 }
 
 // The same text in both dialects: the numbered listing is longer, and written in blocks
-// of `numbered_listing_block` it takes no more write calls.
+// of `listing_block` it takes no more write calls.
 void compare_dialects(const char* label, const std::string& source, const std::string& listing,
                       long counter_reads) {
   options.dialect = listing_dialect::qbasic;
@@ -84,8 +84,8 @@ void compare_dialects(const char* label, const std::string& source, const std::s
               static_cast<long>(line_count), unnumbered.listing_bytes, unnumbered.reads,
               unnumbered.writes);
   std::printf("%s: gwbasic %ld bytes, %ld reads, %ld writes (fewest in blocks of %d: %ld)\n", label,
-              numbered.listing_bytes, numbered.reads, numbered.writes, numbered_listing_block,
-              (numbered.listing_bytes + numbered_listing_block - 1) / numbered_listing_block);
+              numbered.listing_bytes, numbered.reads, numbered.writes, listing_block,
+              (numbered.listing_bytes + listing_block - 1) / listing_block);
   options = conversion_options{};
 }
 

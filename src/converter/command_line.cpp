@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "converter/conversion_options.h"
+#include "converter/machine_table.h"
 #include "platform/base/byte_buffer.h"
 #include "platform/runtime/runtime.h"
 
@@ -110,15 +111,16 @@ void take_wrap_width(const char* value) {
   options.wrap_width = width;
 }
 
+// A dialect is the name of a row of the machine table.
 void take_dialect(const char* value) {
   const std::string_view name = value;
-  if (name == "qbasic") {
-    options.dialect = listing_dialect::qbasic;
-  } else if (name == "gwbasic") {
-    options.dialect = listing_dialect::gwbasic;
-  } else {
-    usage_error("unknown dialect '", name.substr(0, 200), "' (qbasic or gwbasic)");
+  for (size_t i = 0; i < machines.size(); ++i) {
+    if (machines[i].name == name) {
+      options.dialect = static_cast<listing_dialect>(i);
+      return;
+    }
   }
+  usage_error("unknown dialect '", name.substr(0, 200), "' (qbasic or gwbasic)");
 }
 
 // The argument that getopt_long refused, as the user wrote it.

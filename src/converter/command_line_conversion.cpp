@@ -9,6 +9,7 @@
 #include "converter/line_tables.h"
 #include "converter/listing_writer.h"
 #include "converter/source_reader.h"
+#include "places/check_places.h"
 #include "platform/base/byte_buffer.h"
 #include "platform/base/error_numbers.h"
 #include "platform/files/os_files.h"
@@ -65,8 +66,12 @@ void tell(std::string_view name, std::string_view what) {
   write_message(standard_stream::error, line.view());
 }
 
-void report_failure(int number, code_place /*place*/) {
-  if (number == error_range_check && line_count == max_statements) {
+bool is_place(code_place place, check_site site) {
+  return place.segment == place_of(site).segment && place.offset == place_of(site).offset;
+}
+
+void report_failure(int number, code_place place) {
+  if (number == error_range_check && is_place(place, check_site::reader_too_many_statements)) {
     tell(reported_name, "more than 5000 PRINT statements");
     return;
   }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+// The machine a listing is written for: each value is the index of its row in the
+// machine table (machine_table.h), in the same order.
 enum class listing_dialect : uint8_t {
   qbasic,   // unnumbered lines, VIEW PRINT 1 TO 25, a pause every 22 statements
   gwbasic,  // numbered lines for the line-numbered BASICs

@@ -12,10 +12,25 @@ constexpr int max_lines = 300;
 
 using statement_text = bounded_text<statement_width>;
 
+// One PRINT statement as the reader built it for the machine: its text, what it takes
+// of the screen, and what it takes of the machine's memory. The page cutter reads the
+// rows and sets `pause_before`; the writer writes the text.
+struct basic_statement {
+  statement_text text;
+  // On the first statement of a line of the screen: the rows that line takes (with a
+  // described listing, 1: its pages are counted in lines). 0 on the statements that go
+  // on with it.
+  int16_t rows = 1;
+  bool continues_line = false;     // it ends with ";" and the next one prints on its line
+  bool starts_source_line = true;  // the first statement of a line of the text
+  int16_t cost = 0;                // bytes of the machine's memory its line takes
+  bool pause_before = false;       // a pause block comes before it
+};
+
 // Index 0 is unused so that line i lives at [i], as the listing counts them. Without
 // options statement i is the one of source line i; with --wrap and --quotes a line may
 // give several statements, and `line_count` counts the statements.
 extern std::array<line_text, max_lines + 1> source_lines;
-extern std::array<statement_text, max_statements + 1> basic_lines;
+extern std::array<basic_statement, max_statements + 1> basic_lines;
 extern int16_t line_count;
 extern int16_t source_line_count;

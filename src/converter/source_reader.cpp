@@ -165,6 +165,7 @@ void read_line() {
   piece_length = 0;
   line_position = 0;
   line_has_piece = false;
+  start_source_line();
   clear_text(source_lines[source_line_count]);
   for (;;) {
     const int byte = peek_text_byte();

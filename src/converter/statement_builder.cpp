@@ -1,35 +1,115 @@
 // PRINT statements from pieces of lines: the described form, or with every double quote
-// printed through CHR$(34) and long statements continued.
+// printed through the machine's quote item and long statements continued. Each statement
+// is stored with the rows its line of the screen takes and the bytes it costs in the
+// machine's memory, both known here from the items it is made of.
 #include "converter/statement_builder.h"
-
-#include <string_view>
 
 #include "converter/conversion_options.h"
 #include "converter/line_tables.h"
+#include "converter/listing_writer.h"
+#include "converter/machine_table.h"
 #include "places/check_places.h"
 #include "platform/base/error_numbers.h"
 
 namespace {
 
 constexpr uint8_t quote = '"';
+constexpr uint8_t tab = 0x09;
+constexpr int tab_cells = 8;
+// A number that a stray double quote left outside any string prints as up to three
+// cells (a sign, a digit, a blank) for each character, and takes up to 4 bytes more
+// than its characters in memory (a double-precision constant).
+constexpr int cells_outside_a_string = 3;
+constexpr int bytes_outside_a_string = 4;
 // Room kept in every statement for the ";" that continues it.
 constexpr int item_room = statement_width - 1;
+// Pages are still counted in lines of the screen, one row each.
+constexpr bool pages_by_rows = false;
 
 statement_text current;
+int current_cost = 0;
 bool has_item = false;
+bool next_starts_source_line = true;
+
+// The line of the screen in hand: the cells it prints, and whether its statements are
+// made only of literals and quote items, whose cells are known.
+int line_first = 0;  // its first statement
+int line_cells = 0;
+int line_rows_extra = 0;  // rows that control bytes may add to an unknown line
+bool line_known = true;
 
 void start_statement() {
   clear_text(current);
   append_chars(current, print_word);
+  current_cost = target_machine().memory.statement;
   has_item = false;
 }
 
-void store_statement() {
+void store_statement(bool continues) {
   if (line_count == max_statements) {
-    runtime_error(error_range_check, place_of(check_site::reader_too_many_lines));
+    runtime_error(error_range_check, place_of(check_site::reader_too_many_statements));
   }
   ++line_count;
-  copy_text(basic_lines[line_count], current);
+  basic_statement& stored = basic_lines[line_count];
+  copy_text(stored.text, current);
+  stored.rows = 0;
+  stored.continues_line = continues;
+  stored.starts_source_line = next_starts_source_line;
+  stored.cost = static_cast<int16_t>(current_cost);
+  stored.pause_before = false;
+  next_starts_source_line = false;
+}
+
+// One byte of a literal: a cell, or a control byte whose effect on the screen is not
+// counted (the line's rows are then estimated).
+void count_cell(uint8_t byte) {
+  if (byte >= 0x20 ||
+      (stops_loading(byte) && target_machine().stopping_bytes == byte_form::blank)) {
+    ++line_cells;
+    return;
+  }
+  line_known = false;
+  if (byte == tab) {
+    line_cells += tab_cells;
+  } else {
+    ++line_rows_extra;
+  }
+}
+
+int rows_of_cells(int cells, bool joined) {
+  const machine& row = target_machine();
+  if (cells == 0) {
+    return 1;
+  }
+  const int full_rows = cells / row.screen_columns;
+  if (cells % row.screen_columns != 0) {
+    return full_rows + 1;
+  }
+  return row.full_row_wraps && !joined ? full_rows + 1 : full_rows;
+}
+
+void start_line() {
+  line_first = line_count + 1;
+  line_cells = 0;
+  line_rows_extra = 0;
+  line_known = true;
+}
+
+// The line's last statement is stored: a full last row joins the next line where the
+// machine wants it, and the line's first statement gets the rows of all of it.
+void end_line() {
+  const machine& row = target_machine();
+  const bool joined =
+      row.full_row_joins && line_known && line_cells > 0 && line_cells % row.screen_columns == 0;
+  if (joined) {
+    append_byte(current, ';');
+    current_cost += row.memory.separator;
+  }
+  store_statement(false);
+  basic_lines[line_first].rows =
+      described_listing() || !pages_by_rows
+          ? 1
+          : static_cast<int16_t>(rows_of_cells(line_cells, joined) + line_rows_extra);
 }
 
 // Ends the statement with ";" and starts the next one, when `size` more characters (the
@@ -37,18 +117,23 @@ void store_statement() {
 void make_room(int size) {
   if (current.length + size + (has_item ? 1 : 0) > item_room) {
     append_byte(current, ';');
-    store_statement();
+    current_cost += target_machine().memory.separator;
+    store_statement(true);
     start_statement();
   }
   if (has_item) {
     append_byte(current, ';');
+    current_cost += target_machine().memory.separator;
   }
   has_item = true;
 }
 
 void add_quote_item() {
-  make_room(static_cast<int>(quote_item.size()));
-  append_chars(current, quote_item);
+  const machine& row = target_machine();
+  make_room(static_cast<int>(row.quote_item.size()));
+  append_chars(current, row.quote_item);
+  current_cost += row.memory.quote_item;
+  ++line_cells;
 }
 
 // A run of characters without a double quote, as string literals of as many characters
@@ -61,13 +146,16 @@ void add_literal(const uint8_t* chars, int count) {
     append_byte(current, quote);
     append_bytes(current, chars, static_cast<size_t>(taken));
     append_byte(current, quote);
+    current_cost += target_machine().memory.literal + taken;
+    for (int i = 0; i < taken; ++i) {
+      count_cell(chars[i]);
+    }
     chars += taken;
     count -= taken;
   } while (count > 0);
 }
 
 void add_quoted_statements(const uint8_t* chars, int count) {
-  start_statement();
   int run = 0;
   for (int i = 0; i < count; ++i) {
     if (chars[i] != quote) {
@@ -82,22 +170,50 @@ void add_quoted_statements(const uint8_t* chars, int count) {
   if (count > run || count == 0) {
     add_literal(chars + run, count - run);
   }
-  store_statement();
+}
+
+// The described form: the characters between two double quotes, cut to `line_width`
+// when no option is given. A double quote of the text ends the string; the characters
+// after it, up to the next one, stand outside any string, and what BASIC prints of them
+// is estimated.
+void add_plain_statement(const uint8_t* chars, int count) {
+  append_byte(current, quote);
+  append_bytes(current, chars, static_cast<size_t>(count));
+  append_byte(current, quote);
+  const bool closed = reading_options_given() || current.length <= line_width;
+  if (!closed) {
+    current.length = line_width;  // the described cut: a long line loses its closing quote
+  }
+  const int kept = current.length - static_cast<int>(print_word.size()) - (closed ? 2 : 1);
+  const memory_costs& memory = target_machine().memory;
+  current_cost += memory.literal - (closed ? 0 : 1) + kept;
+  bool in_string = true;
+  for (int i = 0; i < kept; ++i) {
+    if (chars[i] == quote) {
+      in_string = !in_string;
+    } else if (in_string) {
+      count_cell(chars[i]);
+    } else {
+      line_known = false;
+      line_cells += cells_outside_a_string;
+      current_cost += bytes_outside_a_string;
+    }
+  }
 }
 
 }  // namespace
 
+void start_source_line() {
+  next_starts_source_line = true;
+}
+
 void add_statements(const uint8_t* chars, int count) {
+  start_line();
+  start_statement();
   if (options.print_quotes) {
     add_quoted_statements(chars, count);
-    return;
+  } else {
+    add_plain_statement(chars, count);
   }
-  start_statement();
-  append_byte(current, quote);
-  append_bytes(current, chars, static_cast<size_t>(count));
-  append_byte(current, quote);
-  if (!reading_options_given() && current.length > line_width) {
-    current.length = line_width;  // the described cut: a long line loses its closing quote
-  }
-  store_statement();
+  end_line();
 }

@@ -58,6 +58,10 @@ enum class check_site : uint8_t {
   writer_trailer_3,
   writer_trailer_4,
   writer_close,
+  // Added beside the described checks.
+  reader_too_many_statements,
+  writer_too_big,
+  writer_hand_over,
   count
 };
 
@@ -111,6 +115,9 @@ inline constexpr check_place_table check_places = {{
     {check_site::writer_trailer_3, {0x02B9, 0x0109}},
     {check_site::writer_trailer_4, {0x02B9, 0x0112}},
     {check_site::writer_close, {0x02B9, 0x0131}},
+    {check_site::reader_too_many_statements, {0x0227, 0x0098}},
+    {check_site::writer_too_big, {0x02B9, 0x0020}},
+    {check_site::writer_hand_over, {0x02B9, 0x011B}},
 }};
 
 // ---- The table's rules ----------------------------------------------------------------

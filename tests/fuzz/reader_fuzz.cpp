@@ -134,7 +134,7 @@ void put_bytes(int fd, const uint8_t* data, size_t size) {
 // the piece holds (a double quote of the text too, as in the described format).
 void check_plain_statements(size_t widest_line) {
   for (int i = 1; i <= line_count; ++i) {
-    const std::string_view statement = view_of(basic_lines[i]);
+    const std::string_view statement = view_of(basic_lines[i].text);
     if (statement.size() < 8 || statement.size() - 8 > widest_line ||
         statement.substr(0, 7) != "PRINT \"" || statement.back() != '"') {
       mismatch("the form of statement", i, statement, "PRINT \"...\"");
@@ -151,7 +151,7 @@ void check_statements(size_t widest_line) {
   }
   size_t printed = 0;
   for (int i = 1; i <= line_count; ++i) {
-    const std::string_view statement = view_of(basic_lines[i]);
+    const std::string_view statement = view_of(basic_lines[i].text);
     if (statement.size() > static_cast<size_t>(::statement_width) ||
         statement.substr(0, 6) != "PRINT ") {
       mismatch("the form of statement", i, statement, "PRINT ...");
@@ -257,8 +257,8 @@ extern "C" int LLVMFuzzerTestOneInput(  // NOLINT(readability-identifier-naming)
       mismatch("source_lines", i, view_of(source_lines[i]), want);
     }
     const std::string statement = statement_by_the_rules(want);
-    if (view_of(basic_lines[i]) != statement) {
-      mismatch("basic_lines", i, view_of(basic_lines[i]), statement);
+    if (view_of(basic_lines[i].text) != statement) {
+      mismatch("basic_lines", i, view_of(basic_lines[i].text), statement);
     }
   }
   read_with_options(data, size);

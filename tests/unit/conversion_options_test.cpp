@@ -29,7 +29,7 @@ std::vector<std::string> statements_of(const std::string& source) {
   read_source_file(name_of(folder.file("source.txt")));
   std::vector<std::string> out;
   for (int i = 1; i <= line_count; ++i) {
-    out.emplace_back(text_view(basic_lines[i]));
+    out.emplace_back(text_view(basic_lines[i].text));
   }
   return out;
 }
@@ -311,7 +311,7 @@ TEST_F(with_options, pauses_are_counted_in_pieces) {
   ASSERT_EQ(line_count, 30);
   write_listing(name_of(folder.file("listing.bas")));
   const std::string listing = folder.read("listing.bas");
-  const size_t pause = listing.find("PRINT \"press any key to continue...\r\n");
+  const size_t pause = listing.find("PRINT \"press any key to continue...\"\r\n");
   ASSERT_NE(pause, std::string::npos);
   EXPECT_NE(listing.rfind("PRINT \"" + std::string(19, 'u') + "\"\r\n", pause), std::string::npos);
   EXPECT_NE(listing.find("PRINT \"" + std::string(19, 'v') + "\"\r\n", pause), std::string::npos);
@@ -341,5 +341,50 @@ TEST_F(with_options, all_options_keep_every_line_well_formed) {
   EXPECT_EQ(shown.size(), 600U);
   EXPECT_LE(line_count, max_statements);
 }
+
+// Every string of the listing is closed with any reading option, the page prompt's too, in
+// both dialects; without one the page prompt stays open, as described.
+struct prompt_case {
+  const char* name;
+  conversion_options set;
+  bool closed;
+};
+
+class page_prompt : public testing::TestWithParam<prompt_case> {
+ protected:
+  void TearDown() override { options = {}; }
+};
+
+TEST_P(page_prompt, is_closed_with_any_reading_option) {
+  options = GetParam().set;
+  temp_folder folder;
+  std::string source;
+  for (int i = 0; i < 30; ++i) {
+    source += "line\r\n";
+  }
+  folder.write("source.txt", source);
+  read_source_file(name_of(folder.file("source.txt")));
+  write_listing(name_of(folder.file("listing.bas")));
+  const std::string listing = folder.read("listing.bas");
+  const std::string open = "PRINT \"press any key to continue...\r\n";
+  const std::string closed = "PRINT \"press any key to continue...\"\r\n";
+  EXPECT_EQ(listing.find(GetParam().closed ? open : closed), std::string::npos);
+  EXPECT_NE(listing.find(GetParam().closed ? closed : open), std::string::npos);
+  EXPECT_NE(listing.find("PRINT \"press any key to end...\"\r\n"), std::string::npos);
+}
+
+constexpr listing_dialect qb = listing_dialect::qbasic;
+constexpr listing_dialect gw = listing_dialect::gwbasic;
+
+INSTANTIATE_TEST_SUITE_P(
+    option_sets, page_prompt,
+    testing::Values(prompt_case{"none", {false, false, false, 0, qb}, false},
+                    prompt_case{"none_gwbasic", {false, false, false, 0, gw}, false},
+                    prompt_case{"lf", {true, false, false, 0, qb}, true},
+                    prompt_case{"utf8_gwbasic", {false, true, false, 0, gw}, true},
+                    prompt_case{"quotes", {false, false, true, 0, qb}, true},
+                    prompt_case{"wrap_gwbasic", {false, false, false, 40, gw}, true},
+                    prompt_case{"all", {true, true, true, 80, qb}, true}),
+    [](const testing::TestParamInfo<prompt_case>& info) { return std::string(info.param.name); });
 
 }  // namespace

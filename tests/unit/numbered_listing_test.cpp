@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(counts, numbered_pages,
 // numbers stay within 65529 and its longest lines are exactly 255 characters.
 TEST_F(numbered_listing, of_the_fullest_tables_stays_within_the_bounds) {
   for (int i = 1; i <= max_statements; ++i) {
-    basic_lines[i] = statement_text{};
-    append_chars(basic_lines[i], "PRINT \"" + std::string(statement_width - 8, 'w') + "\"");
+    basic_lines[i] = basic_statement{};
+    append_chars(basic_lines[i].text, "PRINT \"" + std::string(statement_width - 8, 'w') + "\"");
   }
   line_count = max_statements;
   const std::vector<std::string> lines = split_lines(write_stored());
@@ -146,8 +146,8 @@ TEST_F(numbered_listing, writes_the_bytes_that_stop_the_loading_as_blanks) {
   // A NUL and an LF inside a line come from the source; a CR or a 0x1A never does, so
   // they are stored by hand.
   convert("a\0b\nc\tt\x7f\x80\xff\x01\r\nx\r\n"s);
-  basic_lines[2] = statement_text{};
-  append_chars(basic_lines[2], "PRINT \"c\rr\x1az\"");
+  basic_lines[2].text = statement_text{};
+  append_chars(basic_lines[2].text, "PRINT \"c\rr\x1az\"");
   const std::vector<std::string> lines = split_lines(write_stored());
   EXPECT_EQ(lines[2], "30 PRINT \"a b c\tt\x7f\x80\xff\x01\"");
   EXPECT_EQ(lines[3], "40 PRINT \"c r z\"");
@@ -198,13 +198,13 @@ TEST_P(continued_line, is_one_line_of_the_page) {
   const std::vector<std::string> lines = split_lines(folder.read("listing.bas"));
   size_t prompt = 0;
   while (prompt < lines.size() &&
-         !lines[prompt].ends_with("PRINT \"press any key to continue...")) {
+         !lines[prompt].ends_with("PRINT \"press any key to continue...\"")) {
     ++prompt;
   }
   ASSERT_LT(prompt, lines.size());
   EXPECT_TRUE(lines[prompt - 2].ends_with("CHR$(34);CHR$(34)")) << lines[prompt - 2];
   EXPECT_TRUE(lines[prompt + 3].ends_with("PRINT \"after\"")) << lines[prompt + 3];
-  EXPECT_FALSE(lines[prompt + 4].ends_with("press any key to continue...")) << "one pause only";
+  EXPECT_FALSE(lines[prompt + 4].ends_with("press any key to continue...\"")) << "one pause only";
 }
 
 INSTANTIATE_TEST_SUITE_P(dialects, continued_line,

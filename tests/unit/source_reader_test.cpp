@@ -94,13 +94,13 @@ TEST(reader, fills_both_tables_with_300_lines) {
   const std::vector<std::string> lines = read_lines(numbered_lines(300));
   ASSERT_EQ(line_count, 300);
   EXPECT_EQ(lines.back(), "line 300");
-  EXPECT_EQ(as_string(basic_lines[300]), "PRINT \"line 300\"");
+  EXPECT_EQ(as_string(basic_lines[300].text), "PRINT \"line 300\"");
 }
 
 TEST(reader, starts_afresh_for_every_conversion) {
   read_lines("one\r\ntwo\r\nthree\r\n");
   EXPECT_EQ(read_lines("four\r\n"), std::vector<std::string>{"four"});
-  EXPECT_EQ(as_string(basic_lines[1]), "PRINT \"four\"");
+  EXPECT_EQ(as_string(basic_lines[1].text), "PRINT \"four\"");
 }
 
 TEST(reader, line_301_is_a_range_check_error) {
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(lengths, statement_for_length,
 
 TEST(statement, keeps_quotes_and_control_bytes_unchanged) {
   EXPECT_EQ(read_lines("say \"hi\"\n\x1B[2J\r\n").size(), 1U);
-  EXPECT_EQ(as_string(basic_lines[1]), "PRINT \"say \"hi\"\n\x1B[2J\"");
+  EXPECT_EQ(as_string(basic_lines[1].text), "PRINT \"say \"hi\"\n\x1B[2J\"");
 }
 
 }  // namespace
