@@ -23,8 +23,6 @@ constexpr int cells_outside_a_string = 3;
 constexpr int bytes_outside_a_string = 4;
 // Room kept in every statement for the ";" that continues it.
 constexpr int item_room = statement_width - 1;
-// Pages are still counted in lines of the screen, one row each.
-constexpr bool pages_by_rows = false;
 
 statement_text current;
 int current_cost = 0;
@@ -107,7 +105,7 @@ void end_line() {
   }
   store_statement(false);
   basic_lines[line_first].rows =
-      described_listing() || !pages_by_rows
+      described_listing()
           ? 1
           : static_cast<int16_t>(rows_of_cells(line_cells, joined) + line_rows_extra);
 }

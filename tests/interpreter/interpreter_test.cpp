@@ -1,10 +1,11 @@
 // The gwbasic listings of a table of texts, run in a real interpreter of the
 // line-numbered family: what it prints is the text with a pause block after every page
-// of 21 lines and the end block, every pause waits for its key, and at each pause the
-// screen shows the whole page.
+// of 21 rows (a line of 81 to 160 characters takes two) and the end block, every pause waits for
+// its key, and at each pause the screen shows the whole page.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include <string>
@@ -23,7 +24,28 @@ const std::string page_prompt = "\r\npress any key to continue...\r\n";
 const std::string end_prompt = "\r\npress any key to end...\r\n";
 const std::string after_the_end = "Ok\xff\r\n";  // the interpreter's prompt once the program ended
 
-constexpr size_t page_lines = 21;  // the gwbasic pages
+constexpr size_t page_rows = 21;  // the gwbasic pages
+constexpr size_t screen_columns = 80;
+
+// The rows a printed line takes: a line that fills its last row takes no more, as the
+// gwbasic listing ends it with ";".
+size_t rows_of(const std::string& line) {
+  return line.empty() ? 1 : (line.size() + screen_columns - 1) / screen_columns;
+}
+
+// Whether each line starts a new page: the pages are cut in rows, 21 a page.
+std::vector<bool> page_starts(const std::vector<std::string>& lines) {
+  std::vector<bool> starts(lines.size(), false);
+  size_t rows = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (rows > 0 && rows + rows_of(lines[i]) > page_rows) {
+      starts[i] = true;
+      rows = 0;
+    }
+    rows += rows_of(lines[i]);
+  }
+  return starts;
+}
 
 // The gwbasic listing of `source`, written by basify's command line with `arguments`
 // before the names.
@@ -50,8 +72,9 @@ std::string gwbasic_listing(const temp_folder& folder, const std::string& source
 std::string printed(const std::vector<std::string>& lines, int stop) {
   std::string out;
   int prompts = 0;
+  const std::vector<bool> starts = page_starts(lines);
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0 && i % page_lines == 0) {
+    if (starts[i]) {
       out += page_prompt;
       if (++prompts == stop) {
         return out;
@@ -64,7 +87,8 @@ std::string printed(const std::vector<std::string>& lines, int stop) {
 }
 
 int pauses_of(const std::vector<std::string>& lines) {
-  return lines.empty() ? 0 : static_cast<int>((lines.size() - 1) / page_lines);
+  const std::vector<bool> starts = page_starts(lines);
+  return static_cast<int>(std::count(starts.begin(), starts.end(), true));
 }
 
 struct text_case {
@@ -100,6 +124,20 @@ std::string crlf_text(const std::vector<std::string>& lines) {
 text_case lines_case(const char* name, int count) {
   const std::vector<std::string> lines = numbered_lines(count);
   return {name, crlf_text(lines), lines, {}};
+}
+
+// Lines of 98 characters, which the listing cuts to 93 (the described statement of 100
+// characters): two rows each, ten to a page.
+text_case long_lines_case() {
+  std::vector<std::string> source;
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 25; ++i) {
+    std::string line = "long " + std::to_string(i) + " ";
+    line.resize(98, static_cast<char>('a' + i));
+    source.push_back(line);
+    lines.push_back(line.substr(0, 93));
+  }
+  return {"lines_of_98", crlf_text(source), lines, {}};
 }
 
 text_case eight_bit_case() {
@@ -188,6 +226,7 @@ const std::vector<text_case>& text_cases() {
       lines_case("lines_43", 43),
       lines_case("lines_44", 44),
       lines_case("lines_300", 300),
+      long_lines_case(),
       eight_bit_case(),
       stand_in_case(),
       quotes_case(),
@@ -322,6 +361,40 @@ TEST(interpreter_screen, shows_each_whole_page_of_80_column_lines_at_its_pause) 
   const std::vector<std::vector<std::string>> screens = {
       joined({page(1, 21), {"", more}}),
       joined({page(5, 21), {"", more, ""}, page(22, 22), {"", end}}),
+  };
+  const interpreter_run run = run_with_screens(folder, listing, screens);
+  EXPECT_EQ(run.output, "screens: 2 shown\n") << run.errors;
+}
+
+// Lines of 98 characters, cut to 93, take two rows each: a page holds ten of them, and
+// at each pause the screen shows the whole page, rows 1 to 20.
+TEST(interpreter_screen, shows_each_whole_page_of_two_row_lines_at_its_pause) {
+  if (interpreter_program().empty()) {
+    GTEST_SKIP() << "no pcbasic here: scripts/deps.sh test installs python3-pcbasic";
+  }
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 12; ++i) {
+    std::string line = "long " + std::to_string(i) + " ";
+    line.resize(98, static_cast<char>('a' + i));
+    lines.push_back(line);
+  }
+  temp_folder folder;
+  const std::string listing = gwbasic_listing(folder, crlf_text(lines), {});
+  ASSERT_FALSE(testing::Test::HasFailure());
+  const auto rows_of_lines = [&](size_t first, size_t last) {
+    std::vector<std::string> rows;
+    for (size_t i = first; i <= last; ++i) {
+      rows.push_back(lines[i - 1].substr(0, 80));
+      rows.push_back(lines[i - 1].substr(80, 13));
+    }
+    return rows;
+  };
+  const std::vector<std::vector<std::string>> screens = {
+      joined({rows_of_lines(1, 10), {"", "press any key to continue..."}}),
+      joined({rows_of_lines(4, 10),
+              {"", "press any key to continue...", ""},
+              rows_of_lines(11, 12),
+              {"", "press any key to end..."}}),
   };
   const interpreter_run run = run_with_screens(folder, listing, screens);
   EXPECT_EQ(run.output, "screens: 2 shown\n") << run.errors;

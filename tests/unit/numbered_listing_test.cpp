@@ -91,7 +91,7 @@ class numbered_pages : public numbered_listing, public testing::WithParamInterfa
 TEST_P(numbered_pages, follow_pages_of_21) {
   std::string source;
   for (int i = 0; i < GetParam().statements; ++i) {
-    source += std::string(98, 'L') + "\r\n";  // cut to 100, as the described form cuts
+    source += std::string(78, 'L') + "\r\n";  // one row each
   }
   const std::vector<std::string> lines = split_lines(convert(source));
   ASSERT_EQ(static_cast<int>(lines.size()) * 10, GetParam().last_number);
@@ -107,7 +107,7 @@ TEST_P(numbered_pages, follow_pages_of_21) {
   EXPECT_EQ(prompts, GetParam().prompt_lines);
   EXPECT_EQ(lines.back(), std::to_string(GetParam().last_number) + " END");
   if (GetParam().statements > 0) {
-    EXPECT_EQ(lines[lines.size() - 5].size(), std::to_string(lines.size() * 10 - 40).size() + 101)
+    EXPECT_EQ(lines[lines.size() - 5].size(), std::to_string(lines.size() * 10 - 40).size() + 87)
         << "no pause block after the last statement";
   }
 }
@@ -121,6 +121,27 @@ INSTANTIATE_TEST_SUITE_P(counts, numbered_pages,
                                                    {250, 500, 750, 1000, 1250, 1500, 1750, 2000,
                                                     2250, 2500, 2750, 3000, 3250, 3500},
                                                    3620}));
+
+// Pages are cut in rows: a line of 81 to 160 characters takes two of a page's 21, so
+// a page holds ten of them (and one short line more).
+TEST_F(numbered_listing, cuts_its_pages_in_rows) {
+  std::string source;
+  for (int i = 0; i < 25; ++i) {
+    source += (i == 10 ? std::string("short") : std::string(98, 'L')) + "\r\n";
+  }
+  const std::vector<std::string> lines = split_lines(convert(source));
+  std::vector<int> before;  // the statement (1 is the first) that each prompt comes before
+  int statement = 0;
+  for (const std::string& line : lines) {
+    if (line.ends_with("PRINT \"press any key to continue...")) {
+      before.push_back(statement + 1);
+    } else if (line.find(" PRINT \"L") != std::string::npos ||
+               line.find(" PRINT \"short") != std::string::npos) {
+      ++statement;
+    }
+  }
+  EXPECT_EQ(before, (std::vector<int>{12, 22}));
+}
 
 // The largest listing the tables can give: 5000 statements of 249 characters. Its
 // numbers stay within 65529 and its longest lines are exactly 255 characters.
