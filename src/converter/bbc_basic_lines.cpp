@@ -76,14 +76,14 @@ bool put_tokenized(bbc_line& line, std::string_view text) {
     size_t taken = 1;
     if (text[0] == '"') {
       taken = string_length(text);
-      if (!put(line, text.substr(0, taken))) {
+      if (!put(line, std::string_view(text.data(), taken))) {
         return false;
       }
     } else if (is_letter(text[0])) {
       const bbc_keyword_match keyword = bbc_keyword_at(text);
       if (keyword.length == 0) {
         taken = word_length(text);
-        if (!put(line, text.substr(0, taken))) {
+        if (!put(line, std::string_view(text.data(), taken))) {
           return false;
         }
       } else {
@@ -92,7 +92,8 @@ bool put_tokenized(bbc_line& line, std::string_view text) {
           return false;
         }
         if (keyword.token == rem_token || keyword.token == data_token) {
-          return put(line, text.substr(taken));
+          text.remove_prefix(taken);
+          return put(line, text);
         }
       }
     } else if (!put(line, text[0])) {
@@ -109,7 +110,7 @@ bbc_keyword_match bbc_keyword_at(std::string_view text) {
   bbc_keyword_match best;
   for (const bbc_keyword& keyword : keywords) {
     const auto length = static_cast<int>(keyword.word.size());
-    if (length > best.length && text.substr(0, keyword.word.size()) == keyword.word) {
+    if (length > best.length && text.starts_with(keyword.word)) {
       best = {keyword.token, length};
     }
   }

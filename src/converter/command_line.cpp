@@ -93,7 +93,11 @@ using message_line = byte_buffer<512>;
 }
 
 // N from 20 to 80, digits only.
+// --wrap without N: the machine's own width, known once every option is read.
+bool wrap_at_machine_width = false;
+
 void take_wrap_width(const char* value) {
+  wrap_at_machine_width = value == nullptr;
   if (value == nullptr) {
     options.wrap_width = wrap_width_default;
     return;
@@ -120,7 +124,7 @@ void take_dialect(const char* value) {
       return;
     }
   }
-  usage_error("unknown dialect '", name.substr(0, 200), "' (qbasic or gwbasic)");
+  usage_error("unknown dialect '", name.substr(0, 200), "' (qbasic, gwbasic or bbc)");
 }
 
 // The argument that getopt_long refused, as the user wrote it.
@@ -168,6 +172,9 @@ command_line_names parse_command_line(int argc, char** argv) {
       break;
     }
     take_option(code, argv);
+  }
+  if (wrap_at_machine_width) {
+    options.wrap_width = target_machine().wrap_default;
   }
   const int names = argc - optind;
   if (names == 0) {

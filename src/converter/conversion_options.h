@@ -11,6 +11,7 @@
 enum class listing_dialect : uint8_t {
   qbasic,   // unnumbered lines, VIEW PRINT 1 TO 25, a pause every 22 statements
   gwbasic,  // numbered lines for the line-numbered BASICs
+  bbc,      // the BBC Micro's stored BBC BASIC program, MODE 7
 };
 
 struct conversion_options {

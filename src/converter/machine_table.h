@@ -34,6 +34,18 @@
 //   a ";" between items; one quote item; a pause block with a closed and with an open
 //   prompt; the header; the trailer; the hand-over statement's line beyond its name;
 //   the blank line's line.
+//   form             how the program is kept in its file (program_forms.h): text lines
+//                    unless the row says otherwise
+//   of_character     what a character of a UTF-8 text (--utf8) is written as
+//   of_text_byte     what a byte of the text read as code page 437 is written as
+//   quotes_as_items  a double quote of the text is always printed through the quote
+//                    item, as --quotes does on the PC: the machine's strings have no
+//                    other way to hold one that this listing uses
+//   wrap_default     the width of --wrap without N
+//   strings_closed   every string is closed, the page prompt's too, options or not: the
+//                    machine refuses a string that the line end closes
+//   empty_line_blank an empty line of the text prints a blank: where the cursor waits on
+//                    a full row (brandy), a bare line end only ends that row's line
 //
 // Adding a machine: a value in `listing_dialect` (conversion_options.h), its row below in
 // the same place, the name in --help, and a test that runs a listing in that machine's
@@ -45,7 +57,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "converter/bbc_basic_lines.h"
 #include "converter/conversion_options.h"
+#include "converter/program_forms.h"
+#include "converter/teletext_characters.h"
+#include "converter/text_characters.h"
 
 enum class byte_form : uint8_t {
   as_is,  // the byte itself
@@ -89,6 +105,13 @@ struct machine {
   byte_form stopping_bytes;
   bool described_plain;
   memory_costs memory;
+  const program_form* form = &text_program;
+  written_character (*of_character)(char32_t) = cp437_of_character;
+  written_character (*of_text_byte)(uint8_t) = byte_as_it_is;
+  bool quotes_as_items = false;
+  int16_t wrap_default = wrap_width_default;
+  bool strings_closed = false;
+  bool empty_line_blank = false;
 };
 
 // qbasic: the described listing, unnumbered; with a reading option its statements are
@@ -97,7 +120,13 @@ struct machine {
 // README says why).
 // gwbasic: the line-numbered BASICs, as PC-BASIC runs them: their text window ends at
 // row 24, so a page holds 21 rows.
-constexpr std::array<machine, 2> machines = {{
+// bbc: the BBC Micro model B with a disc system, in MODE 7 (40 x 25, teletext): the
+// stored program that CHAIN loads, numbered 10, 15, 20, ... within BBC BASIC's 32767;
+// its MOS moves the cursor on at once after a row's last cell. Its memory is on the
+// BBC's terms: a line takes its 4 bytes and its tokenized text (PRINT and CHR$ one byte
+// each); PAGE &1900 to HIMEM &7C00 is 25,344 bytes, less the program's 2-byte end and
+// 256 bytes kept for BASIC's stack below HIMEM.
+constexpr std::array<machine, 3> machines = {{
     {"qbasic",
      80,
      21,
@@ -142,6 +171,35 @@ constexpr std::array<machine, 2> machines = {{
      byte_form::blank,
      false,
      {60291, 7, 2, 1, 6, 64, 63, 22, 59, 10, 6}},
+    {"bbc",
+     40,
+     22,
+     22,
+     true,
+     true,
+     "MODE 7",
+     "CLS",
+     "PRINT \" \"",
+     "K%=GET",
+     "END",
+     "CHAIN \"",
+     "\"",
+     10,
+     5,
+     bbc_highest_line_number,
+     bbc_longest_line,
+     "CHR$(34)",
+     byte_form::as_is,
+     byte_form::blank,
+     false,
+     {25086, 6, 2, 1, 5, 62, 61, 12, 53, 8, 9},
+     &bbc_program,
+     teletext_of_character,
+     teletext_of_cp437,
+     true,
+     40,
+     true,
+     true},
 }};
 
 // The row of the machine that the options name.

@@ -91,3 +91,9 @@ written_character ascii_of_character(char32_t code_point) {
   }
   return of_ascii("?");
 }
+
+written_character byte_as_it_is(uint8_t byte) {
+  written_character out;
+  append_byte(out, byte);
+  return out;
+}

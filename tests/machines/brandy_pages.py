@@ -141,7 +141,6 @@ def run_once(folder, keys):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--basify', required=True)
-    parser.add_argument('--tokenizer', help='for a stand-in of basify')
     parser.add_argument('case')
     args = parser.parse_args()
     for tool in ('brandy', 'Xvfb', 'xdotool'):
@@ -152,8 +151,7 @@ def main():
         source = os.path.join(folder, 'source.txt')
         with open(source, 'wb') as out:
             out.write(case.source)
-        stand_in = [args.tokenizer] if args.tokenizer else []
-        converted = subprocess.run([args.basify] + stand_in + ['--dialect=bbc'] + case.options +
+        converted = subprocess.run([args.basify, '--dialect=bbc'] + case.options +
                                    [source, os.path.join(folder, 'LISTING')],
                                    capture_output=True)
         if converted.returncode != 0:
