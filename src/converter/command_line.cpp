@@ -124,7 +124,7 @@ void take_dialect(const char* value) {
       return;
     }
   }
-  usage_error("unknown dialect '", name.substr(0, 200), "' (qbasic, gwbasic or bbc)");
+  usage_error("unknown dialect '", name.substr(0, 200), "' (qbasic, gwbasic, bbc or spectrum)");
 }
 
 // The argument that getopt_long refused, as the user wrote it.

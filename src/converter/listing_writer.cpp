@@ -70,7 +70,7 @@ void write_pause_block() {
   write_fixed_line(reading_options_given() || row.strings_closed ? page_prompt : open_page_prompt,
                    check_site::writer_pause_2);
   write_fixed_line(row.key_wait, check_site::writer_pause_3);
-  write_fixed_line(row.blank_line, check_site::writer_pause_4);
+  write_fixed_line(row.page_clear ? row.clear : row.blank_line, check_site::writer_pause_4);
 }
 
 void write_header() {
@@ -105,7 +105,7 @@ void write_listing(const name_text& listing_name) {
   rewrite_text_file();
   io_check(check_site::writer_create);
   next_line_number = target_machine().first_number;
-  target_machine().form->start();
+  target_machine().form->start(text_view(listing_name));
   write_header();
   const int16_t last = line_count;
   for (int16_t i = 1; i <= last; ++i) {

@@ -46,6 +46,9 @@
 //                    machine refuses a string that the line end closes
 //   empty_line_blank an empty line of the text prints a blank: where the cursor waits on
 //                    a full row (brandy), a bare line end only ends that row's line
+//   page_clear       the pause block ends with the clear, not the blank line: every page
+//                    starts on a clear screen and nothing scrolls (first_page_rows and
+//                    page_rows are then the same)
 //
 // Adding a machine: a value in `listing_dialect` (conversion_options.h), its row below in
 // the same place, the name in --help, and a test that runs a listing in that machine's
@@ -60,6 +63,8 @@
 #include "converter/bbc_basic_lines.h"
 #include "converter/conversion_options.h"
 #include "converter/program_forms.h"
+#include "converter/sinclair_basic_lines.h"
+#include "converter/spectrum_characters.h"
 #include "converter/teletext_characters.h"
 #include "converter/text_characters.h"
 
@@ -112,6 +117,7 @@ struct machine {
   int16_t wrap_default = wrap_width_default;
   bool strings_closed = false;
   bool empty_line_blank = false;
+  bool page_clear = false;
 };
 
 // qbasic: the described listing, unnumbered; with a reading option its statements are
@@ -126,7 +132,14 @@ struct machine {
 // BBC's terms: a line takes its 4 bytes and its tokenized text (PRINT and CHR$ one byte
 // each); PAGE &1900 to HIMEM &7C00 is 25,344 bytes, less the program's 2-byte end and
 // 256 bytes kept for BASIC's stack below HIMEM.
-constexpr std::array<machine, 3> machines = {{
+// spectrum: the ZX Spectrum 48K: a tape of the program, saved to run from its first
+// line, numbered 1, 2, 3, ... within Sinclair BASIC's 9999; 32 x 22 rows above the
+// editor's two, a clear screen for every page (past the bottom the Spectrum's own ROM
+// would stop at "scroll?"). Its cursor waits on a full row until the next character, as
+// brandy's does. Its memory: a line takes 5 bytes and its tokenized text, a number 6
+// more than its digits; the budget is the memory a 48K machine leaves BASIC, measured
+// in the emulator, less room kept for the stacks.
+constexpr std::array<machine, 4> machines = {{
     {"qbasic",
      80,
      21,
@@ -199,6 +212,36 @@ constexpr std::array<machine, 3> machines = {{
      true,
      40,
      true,
+     true},
+    {"spectrum",
+     32,
+     19,
+     19,
+     false,
+     false,
+     "",
+     "CLS",
+     "PRINT",
+     "PAUSE 0",
+     "STOP",
+     "LOAD \"",
+     "\"",
+     1,
+     1,
+     sinclair_highest_line_number,
+     255,
+     "CHR$ 34",
+     byte_form::as_is,
+     byte_form::blank,
+     false,
+     {40000, 6, 2, 1, 9, 61, 60, 6, 56, 8, 6},
+     &spectrum_tape,
+     spectrum_of_character,
+     spectrum_of_cp437,
+     true,
+     32,
+     true,
+     false,
      true},
 }};
 

@@ -160,7 +160,11 @@ void add_byte(uint8_t byte) {
 
 void end_line() {
   add_held_as_bytes();
-  const int kept = reading_options_given() ? line_width : line_width - statement_frame;
+  // A machine whose quotes are items closes every statement: only the line's 100
+  // characters are kept.
+  const int kept = reading_options_given() || target_machine().quotes_as_items
+                       ? line_width
+                       : line_width - statement_frame;
   if (options.wrap_width == 0 && line_position > kept) {
     findings.cut_lines = true;
   }

@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         command_case{"unknown_dialect",
                      {"--dialect=basica", "plain.txt", "x.bas"},
                      64,
-                     "basify: unknown dialect 'basica' (qbasic, gwbasic or bbc)\n" + try_help,
+                     "basify: unknown dialect 'basica' (qbasic, gwbasic, bbc or spectrum)\n" + try_help,
                      "",
                      ""},
         command_case{"dialect_without_name",

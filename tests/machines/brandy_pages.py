@@ -25,6 +25,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import machine_cases  # noqa: E402
 import machine_screen  # noqa: E402
+from x_session import key, window_of, x_server  # noqa: E402
 
 COLUMNS, ROWS = 40, 25
 CONTINUE = 'press any key to continue...'
@@ -36,52 +37,6 @@ END_WAIT = 20.0         # seconds the program has to end after its last key
 def skip(why):
     print('skipped: ' + why)
     sys.exit(77)
-
-
-class x_server:
-    """An Xvfb of its own; the display number it picked comes back on a pipe."""
-
-    def __init__(self):
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ['Xvfb', '-displayfd', str(write_end), '-screen', '0', '800x600x24',
-             '-nolisten', 'tcp', '-noreset'], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b''
-        with os.fdopen(read_end, 'rb') as pipe:
-            while not number.endswith(b'\n'):
-                byte = pipe.read(1)
-                if not byte:
-                    raise RuntimeError('Xvfb gave no display')
-                number += byte
-        self.display = ':' + number.decode().strip()
-        # The server may name its display a moment before it takes a client; -noreset
-        # keeps it from starting over when this first client leaves.
-        env = dict(os.environ, DISPLAY=self.display)
-        for _ in range(100):
-            if subprocess.run(['xdotool', 'getdisplaygeometry'], env=env,
-                              capture_output=True).returncode == 0:
-                break
-            time.sleep(0.05)
-
-    def stop(self):
-        self.process.kill()
-        self.process.wait()
-
-
-def window_of(pid, env, deadline):
-    while time.monotonic() < deadline:
-        found = subprocess.run(['xdotool', 'search', '--pid', str(pid)], env=env,
-                               capture_output=True, text=True).stdout.split()
-        if found:
-            return found[0]
-        time.sleep(0.1)
-    return None
-
-
-def key(window, env):
-    subprocess.run(['xdotool', 'key', '--window', window, 'space'], env=env, check=True)
 
 
 def run(folder, keys):

@@ -5,7 +5,7 @@ machine's screen must show for it (the text's characters as that machine shows t
 
 import collections
 
-machine = collections.namedtuple('machine', 'columns page_rows lead tail shown_byte')
+machine = collections.namedtuple('machine', 'columns page_rows lead tail shown_byte eight_bit')
 case_text = collections.namedtuple('case_text', 'source options shown')
 
 # What MODE 7 shows for the bytes of a code page 437 text: what the listing prints
@@ -23,7 +23,22 @@ bbc = machine(
     # later one the blank line of the pause block after the key; every page
     # ends with that blank line before its prompt.
     lead=('\x10\f', ' \r\n'), tail=' \r\n',
-    shown_byte=lambda b: BBC_PRINTED.get(b, chr(b)))
+    shown_byte=lambda b: BBC_PRINTED.get(b, chr(b)),
+    eight_bit=bytes([0x9C, ord(' '), 0xAB, 0xAC, 0xF6, ord(' '), 0x82, 0x81, 0x84, ord(' ')]) +
+    b'[a] {b} \\c ~d `e` #_^|')
+
+# What the Spectrum shows for them: its codes, as the screen reader gives them (0x60 is
+# the £ cell, 0x80 to 0x8F the block graphics).
+SPECTRUM_PRINTED = {
+    0x9C: '`', 0x82: 'e', 0x81: 'u', 0x84: 'a', 0xDB: '\x8f', 0xDF: '\x83', 0xDC: '\x8c',
+    0xDD: '\x8a', 0xDE: '\x85', ord('`'): "'",
+}
+
+spectrum = machine(
+    columns=32, page_rows=19, lead=None, tail=None,
+    shown_byte=lambda b: SPECTRUM_PRINTED.get(b, chr(b)),
+    eight_bit=bytes([0x9C, ord(' '), 0x82, 0x81, 0x84, ord(' '), 0xDB, 0xDF, 0xDC, 0xDD, 0xDE,
+                     ord(' ')]) + b'[a] {b} \\c ~d `e` #_^|')
 
 
 def lines_of(count, width=None):
@@ -73,8 +88,7 @@ def case(name, row):
     elif name == 'quotes':
         source, options, lines = text_case(['say "hi"', '"', '""', 'a "quoted" word and "more"'])
     elif name == 'eight_bit':
-        raw = bytes([0x9C, ord(' '), 0xAB, 0xAC, 0xF6, ord(' '), 0x82, 0x81, 0x84, ord(' ')]) + \
-            b'[a] {b} \\c ~d `e` #_^|'
+        raw = row.eight_bit
         source = raw + b'\r\n'
         options = []
         lines = [''.join(row.shown_byte(b) for b in raw)]
