@@ -137,8 +137,10 @@ struct machine {
 // editor's two, a clear screen for every page (past the bottom the Spectrum's own ROM
 // would stop at "scroll?"). Its cursor waits on a full row until the next character, as
 // brandy's does. Its memory: a line takes 5 bytes and its tokenized text, a number 6
-// more than its digits; the budget is the memory a 48K machine leaves BASIC, measured
-// in the emulator, less room kept for the stacks.
+// more than its digits. A 48K machine has 41,612 bytes from PROG (23755) to RAMTOP
+// (65367), as the emulator's system variables read; the budget keeps 512 of them for
+// the variables' end, the editor's line, the calculator's and the machine's stacks and
+// the room LOAD wants beyond the program.
 constexpr std::array<machine, 4> machines = {{
     {"qbasic",
      80,
@@ -234,7 +236,7 @@ constexpr std::array<machine, 4> machines = {{
      byte_form::as_is,
      byte_form::blank,
      false,
-     {40000, 6, 2, 1, 9, 61, 60, 6, 56, 8, 6},
+     {41100, 6, 2, 1, 9, 61, 60, 6, 56, 8, 6},
      &spectrum_tape,
      spectrum_of_character,
      spectrum_of_cp437,

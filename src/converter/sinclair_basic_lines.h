@@ -11,7 +11,10 @@
 
 constexpr int sinclair_line_overhead = 5;  // number, length and the CR
 constexpr int sinclair_highest_line_number = 9999;
-constexpr int sinclair_longest_text = 255;  // of one line, as basify writes them
+// The text of one line, more than any statement basify writes needs: a statement of
+// quote items grows when tokenized (CHR$ 34 takes 9 bytes), and a Spectrum line may be
+// far longer than one of the editor's.
+constexpr int sinclair_longest_text = 1024;
 
 using sinclair_line = byte_buffer<sinclair_line_overhead + sinclair_longest_text>;
 

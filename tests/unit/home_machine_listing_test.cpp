@@ -121,4 +121,41 @@ TEST_F(home_machine, bbc_text_is_written_in_its_teletext_codes) {
   EXPECT_EQ(bbc_lines(utf8)[2].text, "\xF1 \"` [ _\"");
 }
 
+// The program block of a tape: the bytes between its flag and its check byte.
+std::string tape_program(const std::string& tape) {
+  constexpr size_t header_block = 2 + 19;
+  EXPECT_GT(tape.size(), header_block + 4);
+  const size_t length = static_cast<uint8_t>(tape[header_block]) +
+                        256U * static_cast<uint8_t>(tape[header_block + 1]);
+  EXPECT_EQ(tape.size(), header_block + 2 + length);
+  return tape.substr(header_block + 3, length - 2);
+}
+
+TEST_F(home_machine, spectrum_row_costs_are_the_tape_program_bytes) {
+  options.dialect = listing_dialect::spectrum;
+  temp_folder folder;
+  std::string source;
+  for (int i = 0; i < 45; ++i) {
+    source += "line " + std::to_string(i) + (i % 5 == 0 ? " with \"quotes\"" : "") + "\r\n";
+  }
+  // A line of nothing but quotes: 100 quote items, in statements that grow when tokenized.
+  source += std::string(100, '"') + "\r\n" + std::string(32, 'f') + "\r\n\r\n";
+  for (const bool wrap : {false, true}) {
+    options.wrap_width = wrap ? 32 : 0;
+    const std::string program = tape_program(convert(folder, source));
+    EXPECT_EQ(costed_bytes(row_named("spectrum")), static_cast<int32_t>(program.size()));
+  }
+}
+
+TEST_F(home_machine, spectrum_tape_is_named_as_its_file_and_runs_from_line_1) {
+  options.dialect = listing_dialect::spectrum;
+  temp_folder folder;
+  folder.write("source.txt", "hello\r\n");
+  read_source_file(name_of(folder.file("source.txt")));
+  write_listing(name_of(folder.file("story.part1.tap")));
+  const std::string tape = folder.read("story.part1.tap");
+  EXPECT_EQ(tape.substr(4, 10), "story.part");
+  EXPECT_EQ(tape.substr(16, 2), std::string("\x01\x00", 2));  // the line it runs from
+}
+
 }  // namespace
