@@ -38,6 +38,11 @@ test_packages=("${run_packages[@]}"
   dpkg-dev file lintian man-db
   # a BASIC interpreter of the line-numbered family, which runs the gwbasic listings
   python3-pcbasic
+  # the home computers' own BASICs, which run the bbc and spectrum listings under an X
+  # server of each test's own, keys typed by xdotool, the screen grabbed by ImageMagick;
+  # the Spectrum's tools that read and make its tapes
+  brandy fuse-emulator-sdl opense-basic fuse-emulator-utils zmakebas
+  xvfb xdotool imagemagick
 )
 
 # The Windows build: the MinGW-w64 cross compilers (the -posix ones, whose C++ library has

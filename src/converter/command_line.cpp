@@ -29,12 +29,17 @@ constexpr std::string_view help_text =
     "Options, for the dialogue and the command line alike:\n"
     "      --lf              LF alone ends a line too (CR LF and CR as always)\n"
     "      --utf8            the text is UTF-8: each character is written as its code\n"
-    "                        page 437 byte, its nearest ASCII, or ?\n"
-    "      --quotes          print each \" of the text (through CHR$(34))\n"
-    "      --wrap[=N]        break a line longer than N characters (20 to 80, 78\n"
-    "                        without N) at its last blank into several PRINT\n"
-    "                        statements, so that no text is cut\n"
-    "      --dialect=NAME    qbasic (unnumbered, the default) or gwbasic (numbered)\n"
+    "                        page 437 byte (bbc: MODE 7's, spectrum: the Spectrum's),\n"
+    "                        its nearest ASCII, or ?\n"
+    "      --quotes          print each \" of the text (through CHR$(34)); bbc and\n"
+    "                        spectrum always do, with or without it\n"
+    "      --wrap[=N]        break a line longer than N characters (20 to 80;\n"
+    "                        without N the screen's width: 78, bbc 40, spectrum\n"
+    "                        32) at its last blank into several PRINT statements,\n"
+    "                        so that no text is cut\n"
+    "      --dialect=NAME    qbasic (unnumbered, the default), gwbasic (numbered),\n"
+    "                        bbc (a BBC Micro's BASIC program file, for CHAIN) or\n"
+    "                        spectrum (a ZX Spectrum 48K tape, .tap, for LOAD \"\")\n"
     "      --help            show this help and exit\n"
     "      --version         show the version and exit\n"
     "\n"
@@ -50,9 +55,10 @@ constexpr std::string_view help_text =
     "  255      interrupted (Ctrl-C)\n"
     "\n"
     "Without options the listing is exactly the program's described format. With an\n"
-    "option every string of the listing is closed and every line is at most 255\n"
-    "characters. In a conversion from the command line, basify says on standard error\n"
-    "when the text has something that the options would keep better.\n";
+    "option, and always for bbc and spectrum, every string of the listing is closed\n"
+    "and every line is at most 255 characters. In a conversion from the command\n"
+    "line, basify says on standard error when the text has something that the\n"
+    "options would keep better.\n";
 
 constexpr std::string_view version_text = "basify " BASIFY_VERSION "\n";
 
