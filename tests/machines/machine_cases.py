@@ -68,6 +68,10 @@ def case(name, row):
         source, options, lines = text_case(lines_of(page + 1))
     elif name == 'several_pages':
         source, options, lines = text_case(lines_of(3 * page + 5))
+    elif name == 'most_lines':
+        # The most lines one program holds (300), of 60 characters: within the memory
+        # of both machines (about 21,000 of the BBC's 25,086 bytes).
+        source, options, lines = text_case(lines_of(300, 60))
     elif name == 'wrapped_lines':
         # Lines that fill their last row exactly, one over and one under; an empty line
         # after a full row (which a deferred wrap would swallow); a line longer than one
