@@ -100,42 +100,53 @@ bool is_name_char(char c) {
   return is_letter(c) || is_digit(c) || c == '$';
 }
 
+constexpr size_t refused = std::string_view::npos;
+
+// What follows the first `count` characters of `text` (count <= its size).
+std::string_view after(std::string_view text, size_t count) {
+  return {text.data() + count, text.size() - count};
+}
+
+// Each piece of a line's text: it puts what `text` begins with into `line` and gives
+// how many characters of `text` it took, or `refused` when the line cannot hold it.
+size_t put_string(sinclair_line& line, std::string_view text) {
+  const size_t close = text.find('"', 1);
+  const size_t taken = close == std::string_view::npos ? text.size() : close + 1;
+  return put(line, std::string_view(text.data(), taken)) ? taken : refused;
+}
+
+// A keyword's token, and the blanks after it, which the Spectrum does not keep; after
+// REM the rest of the line as it is.
+size_t put_keyword(sinclair_line& line, std::string_view text, const keyword_match& keyword) {
+  if (!put_byte(line, keyword.token)) {
+    return refused;
+  }
+  if (keyword.token == rem_token) {
+    return put(line, after(text, keyword.length)) ? text.size() : refused;
+  }
+  return keyword.length + run_of(after(text, keyword.length), [](char c) { return c == ' '; });
+}
+
+size_t put_other(sinclair_line& line, std::string_view text) {
+  if (is_letter(text[0])) {
+    const size_t taken = run_of(text, is_name_char);
+    return put(line, std::string_view(text.data(), taken)) ? taken : refused;
+  }
+  if (is_digit(text[0])) {
+    const size_t taken = run_of(text, is_digit);
+    const bool whole = taken == text.size() || (text[taken] != '.' && text[taken] != 'E');
+    return whole && put_number(line, std::string_view(text.data(), taken)) ? taken : refused;
+  }
+  return put(line, text[0]) ? 1 : refused;
+}
+
 bool put_tokenized(sinclair_line& line, std::string_view text) {
   while (!text.empty()) {
-    if (text[0] == '"') {
-      const size_t close = text.find('"', 1);
-      const size_t taken = close == std::string_view::npos ? text.size() : close + 1;
-      if (!put(line, std::string_view(text.data(), taken))) {
-        return false;
-      }
-      text.remove_prefix(taken);
-      continue;
-    }
-    const keyword_match keyword = keyword_at(text);
-    if (keyword.length > 0) {
-      if (!put_byte(line, keyword.token)) {
-        return false;
-      }
-      text.remove_prefix(keyword.length);
-      if (keyword.token == rem_token) {
-        return put(line, text);
-      }
-      text.remove_prefix(run_of(text, [](char c) { return c == ' '; }));
-      continue;
-    }
-    size_t taken = 1;
-    if (is_letter(text[0])) {
-      taken = run_of(text, is_name_char);
-      if (!put(line, std::string_view(text.data(), taken))) {
-        return false;
-      }
-    } else if (is_digit(text[0])) {
-      taken = run_of(text, is_digit);
-      if ((taken < text.size() && (text[taken] == '.' || text[taken] == 'E')) ||
-          !put_number(line, std::string_view(text.data(), taken))) {
-        return false;
-      }
-    } else if (!put(line, text[0])) {
+    const keyword_match keyword = text[0] == '"' ? keyword_match{} : keyword_at(text);
+    const size_t taken = text[0] == '"'       ? put_string(line, text)
+                         : keyword.length > 0 ? put_keyword(line, text, keyword)
+                                              : put_other(line, text);
+    if (taken == refused) {
       return false;
     }
     text.remove_prefix(taken);
