@@ -40,6 +40,10 @@ constexpr std::string_view help_text =
     "      --dialect=NAME    qbasic (unnumbered, the default), gwbasic (numbered),\n"
     "                        bbc (a BBC Micro's BASIC program file, for CHAIN) or\n"
     "                        spectrum (a ZX Spectrum 48K tape, .tap, for LOAD \"\")\n"
+    "      --parts           a text too long for one program (more than 300 lines,\n"
+    "                        or more than the machine's memory) becomes up to 99\n"
+    "                        listings, each running the next: LISTING, then beside\n"
+    "                        it NAME02.EXT, NAME03.EXT, ... (LISTING's name in 8.3)\n"
     "      --help            show this help and exit\n"
     "      --version         show the version and exit\n"
     "\n"
@@ -50,7 +54,8 @@ constexpr std::string_view help_text =
     "  4, 5, 6  too many open files, access denied (a folder as source), bad handle\n"
     "  101      the disk is full\n"
     "  150-162  a device error (150 write-protected, 152 not ready, 160-162 faults)\n"
-    "  201      more than 300 lines, or more than 5000 PRINT statements\n"
+    "  201      more than 300 lines or 5000 PRINT statements, or too big for the\n"
+    "           machine's memory, without --parts; with it, more than 99 parts\n"
     "  64       a wrong command line\n"
     "  255      interrupted (Ctrl-C)\n"
     "\n"
@@ -70,9 +75,10 @@ enum option_code : int {
   option_quotes = 'q',
   option_wrap = 'w',
   option_dialect = 'd',
+  option_parts = 'p',
 };
 
-constexpr std::array<option, 8> long_options = {{
+constexpr std::array<option, 9> long_options = {{
     {"help", no_argument, nullptr, option_help},
     {"version", no_argument, nullptr, option_version},
     {"lf", no_argument, nullptr, option_lf},
@@ -80,6 +86,7 @@ constexpr std::array<option, 8> long_options = {{
     {"quotes", no_argument, nullptr, option_quotes},
     {"wrap", optional_argument, nullptr, option_wrap},
     {"dialect", required_argument, nullptr, option_dialect},
+    {"parts", no_argument, nullptr, option_parts},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -160,6 +167,9 @@ void take_option(int code, char** argv) {
       return;
     case option_dialect:
       take_dialect(optarg);
+      return;
+    case option_parts:
+      options.parts = true;
       return;
     case ':':
       usage_error("option needs a value: ", refused_argument(argv));

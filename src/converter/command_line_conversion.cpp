@@ -8,6 +8,9 @@
 
 #include "converter/line_tables.h"
 #include "converter/listing_writer.h"
+#include "converter/machine_table.h"
+#include "converter/page_cutter.h"
+#include "converter/part_names.h"
 #include "converter/source_reader.h"
 #include "places/check_places.h"
 #include "platform/base/byte_buffer.h"
@@ -70,9 +73,54 @@ bool is_place(code_place place, check_site site) {
   return place.segment == place_of(site).segment && place.offset == place_of(site).offset;
 }
 
+// What a listing too big for one program says: with --parts, only the limits of the
+// parts themselves remain.
+void report_too_big(code_place place) {
+  message_line what;
+  const machine& row = target_machine();
+  if (is_place(place, check_site::reader_too_many_lines)) {
+    put(what, options.parts ? "more than 29700 lines" : "more than 300 lines: use --parts");
+  } else if (is_place(place, check_site::reader_too_many_statements)) {
+    put(what, options.parts ? "more than 30000 PRINT statements"
+                            : "more than 5000 PRINT statements: use --parts");
+  } else if (parts.too_many) {
+    put(what, "more than 99 parts");
+  } else if (parts.page_too_big) {
+    put(what, "a page takes more than the memory of ");
+    put(what, row.name);
+  } else {
+    put_number(what, parts.single_bytes);
+    put(what, " bytes in the memory of ");
+    put(what, row.name);
+    put(what, ", which holds ");
+    put_number(what, row.memory.budget);
+    put(what, ": use --parts");
+  }
+  tell(reported_name, what.view());
+}
+
+// A text of several parts under a name that cannot take them.
+void report_part_name() {
+  message_line what;
+  if (target_machine().hand_over.empty()) {
+    put(what, "this dialect runs no next program: it takes no parts");
+  } else if (reported_name == "standard output") {
+    put(what, "takes one program, not ");
+    put_number(what, parts.count);
+    put(what, " parts: name a file");
+  } else {
+    put(what, "a part would have the listing's own name: give the listing another");
+  }
+  tell(reported_name, what.view());
+}
+
 void report_failure(int number, code_place place) {
-  if (number == error_range_check && is_place(place, check_site::reader_too_many_statements)) {
-    tell(reported_name, "more than 5000 PRINT statements");
+  if (number == error_range_check && is_place(place, check_site::writer_part_name)) {
+    report_part_name();
+    return;
+  }
+  if (number == error_range_check) {
+    report_too_big(place);
     return;
   }
   for (const error_words& entry : failure_words) {
@@ -124,6 +172,25 @@ void tell_findings(std::string_view source) {
   }
 }
 
+// The files a text of several parts went to, one line each.
+void tell_parts(const name_text& listing) {
+  if (parts.count == 1) {
+    return;
+  }
+  for (int part = 1; part <= parts.count; ++part) {
+    const name_text name = name_of_part(listing, part);
+    message_line line;
+    put(line, "basify: wrote ");
+    put(line, text_view(name));
+    put(line, ", part ");
+    put_number(line, part);
+    put(line, " of ");
+    put_number(line, parts.count);
+    put(line, "\n");
+    write_message(standard_stream::error, line.view());
+  }
+}
+
 }  // namespace
 
 void convert_from_command_line(const command_line_names& names) {
@@ -151,5 +218,6 @@ void convert_from_command_line(const command_line_names& names) {
   tell_findings(source_shown);
   reported_name = listing_shown;
   write_listing(listing);
+  tell_parts(listing);
   end_program(0);
 }

@@ -21,6 +21,7 @@ struct conversion_options {
   bool print_quotes = false;  // --quotes: a " in a line is printed through CHR$(34)
   int wrap_width = 0;         // --wrap[=N]: 0 is off, else 20 to 80
   listing_dialect dialect = listing_dialect::qbasic;
+  bool parts = false;  // --parts: a long text in several listings
 };
 
 // The options of this run, program-wide like the line tables.
@@ -48,3 +49,10 @@ constexpr int statement_width = listing_line_width - line_number_room;  // 249
 // pause block of four lines at most every 21 statements, the listing has at most
 // 5000 + 6 + 4 x 238 = 5958 lines, so that it is numbered 10, 20, ... within 65529.
 constexpr int max_statements = 5000;
+
+// --parts: a text of more than one listing becomes up to `max_parts` listings, each
+// within what one listing may hold (300 lines of the text, 5000 statements, the
+// machine's memory). The tables then hold this many lines and statements in all.
+constexpr int max_parts = 99;
+constexpr int max_text_lines = max_parts * 300;
+constexpr int max_all_statements = 30000;

@@ -30,7 +30,8 @@ struct basic_statement {
 // Index 0 is unused so that line i lives at [i], as the listing counts them. Without
 // options statement i is the one of source line i; with --wrap and --quotes a line may
 // give several statements, and `line_count` counts the statements.
-extern std::array<line_text, max_lines + 1> source_lines;
-extern std::array<basic_statement, max_statements + 1> basic_lines;
+// With --parts they hold the whole text of all the parts.
+extern std::array<line_text, max_text_lines + 1> source_lines;
+extern std::array<basic_statement, max_all_statements + 1> basic_lines;
 extern int16_t line_count;
 extern int16_t source_line_count;

@@ -9,6 +9,7 @@
 #include "converter/line_tables.h"
 #include "converter/machine_table.h"
 #include "converter/page_cutter.h"
+#include "converter/part_names.h"
 #include "places/check_places.h"
 #include "platform/base/error_numbers.h"
 #include "platform/files/text_file.h"
@@ -93,11 +94,31 @@ void write_trailer() {
   io_check(check_site::writer_trailer_4);
 }
 
-}  // namespace
+// The end of a part that hands over: the pause block's first three lines, then the
+// statement that runs the next part.
+void write_hand_over(const dos_name& next) {
+  const machine& row = target_machine();
+  write_fixed_line(row.blank_line, check_site::writer_pause_1);
+  write_fixed_line(reading_options_given() || row.strings_closed ? page_prompt : open_page_prompt,
+                   check_site::writer_pause_2);
+  write_fixed_line(row.key_wait, check_site::writer_pause_3);
+  listing_line line;
+  append_chars(line, row.hand_over);
+  if (row.hand_over_names_part) {
+    append_bytes(line, next.bytes.data(), next.length);
+  }
+  append_chars(line, row.hand_over_after);
+  write_line(line.bytes.data(), line.length);
+  if (!described_listing()) {
+    row.form->finish();
+  }
+  io_check(check_site::writer_hand_over);
+}
 
-void write_listing(const name_text& listing_name) {
-  cut_pages();
-  assign_text_file(listing_name);
+// One program: statements `first` to `end` - 1, ended by the trailer or, when `next`
+// is given, by the hand-over to it.
+void write_program(const name_text& name, int first, int end, const dos_name* next) {
+  assign_text_file(name);
   if (!described_listing()) {
     set_text_file_block(listing_block);
   }
@@ -105,17 +126,60 @@ void write_listing(const name_text& listing_name) {
   rewrite_text_file();
   io_check(check_site::writer_create);
   next_line_number = target_machine().first_number;
-  target_machine().form->start(text_view(listing_name));
+  target_machine().form->start(text_view(name));
   write_header();
-  const int16_t last = line_count;
-  for (int16_t i = 1; i <= last; ++i) {
-    if (basic_lines[i].pause_before) {
+  for (int i = first; i < end; ++i) {
+    if (basic_lines[i].pause_before && i > first) {
       write_pause_block();
     }
     write_line(basic_lines[i].text.bytes.data(), basic_lines[i].text.length);
     io_check(check_site::writer_statement);
   }
-  write_trailer();
+  if (next != nullptr) {
+    write_hand_over(*next);
+  } else {
+    write_trailer();
+  }
   close_text_file();
   io_check(check_site::writer_close);
+}
+
+[[noreturn]] void refuse(check_site site) {
+  runtime_error(error_range_check, place_of(site));
+}
+
+// A text of several parts: every part is written beside its name and kept aside; only
+// when all are complete are they renamed into place together.
+void write_parts(const name_text& listing_name) {
+  if (listing_name.length == 0 || target_machine().hand_over.empty()) {
+    refuse(check_site::writer_part_name);  // standard output holds one program
+  }
+  for (int part = 2; part <= parts.count; ++part) {
+    if (part_name_is_the_listing(listing_name, part)) {
+      refuse(check_site::writer_part_name);
+    }
+  }
+  hold_files_whole();
+  for (int part = 1; part <= parts.count; ++part) {
+    const dos_name next = dos_name_of_part(listing_name, part + 1);
+    write_program(name_of_part(listing_name, part), parts.first[part], parts.first[part + 1],
+                  part < parts.count ? &next : nullptr);
+  }
+  commit_held_files();
+  io_check(check_site::writer_close);
+}
+
+}  // namespace
+
+void write_listing(const name_text& listing_name) {
+  cut_pages();
+  cut_parts(target_machine().hand_over_names_part ? dos_name_of_part(listing_name, 2).length : 0);
+  if (parts.too_many || parts.page_too_big || (!options.parts && !listing_fits())) {
+    refuse(check_site::writer_too_big);
+  }
+  if (parts.count == 1) {
+    write_program(listing_name, 1, line_count + 1, nullptr);
+    return;
+  }
+  write_parts(listing_name);
 }

@@ -49,6 +49,12 @@
 //   page_clear       the pause block ends with the clear, not the blank line: every page
 //                    starts on a clear screen and nothing scrolls (first_page_rows and
 //                    page_rows are then the same)
+//   part_stem_width, part_extension
+//                    a part's name (part_names.h): the characters of the listing's name
+//                    before the part's number, and whether an extension follows
+//   hand_over_names_part
+//                    the hand-over names the next part's file; else it runs the next
+//                    program wherever the machine finds it (the next one on a tape)
 //
 // Adding a machine: a value in `listing_dialect` (conversion_options.h), its row below in
 // the same place, the name in --help, and a test that runs a listing in that machine's
@@ -118,6 +124,9 @@ struct machine {
   bool strings_closed = false;
   bool empty_line_blank = false;
   bool page_clear = false;
+  int16_t part_stem_width = 6;
+  bool part_extension = true;
+  bool hand_over_names_part = true;
 };
 
 // qbasic: the described listing, unnumbered; with a reading option its statements are
@@ -128,12 +137,15 @@ struct machine {
 // row 24, so a page holds 21 rows.
 // bbc: the BBC Micro model B with a disc system, in MODE 7 (40 x 25, teletext): the
 // stored program that CHAIN loads, numbered 10, 15, 20, ... within BBC BASIC's 32767;
+// a part hands over by CHAIN "NOTES02", a disc's name of 7 characters at most;
 // its MOS moves the cursor on at once after a row's last cell. Its memory is on the
 // BBC's terms: a line takes its 4 bytes and its tokenized text (PRINT and CHR$ one byte
 // each); PAGE &1900 to HIMEM &7C00 is 25,344 bytes, less the program's 2-byte end and
 // 256 bytes kept for BASIC's stack below HIMEM.
 // spectrum: the ZX Spectrum 48K: a tape of the program, saved to run from its first
-// line, numbered 1, 2, 3, ... within Sinclair BASIC's 9999; 32 x 22 rows above the
+// line, numbered 1, 2, 3, ... within Sinclair BASIC's 9999; a part hands over by
+// LOAD "", the next program on the tape (the parts' tapes one after the other, as
+// `cat` joins them); 32 x 22 rows above the
 // editor's two, a clear screen for every page (past the bottom the Spectrum's own ROM
 // would stop at "scroll?"). Its cursor waits on a full row until the next character, as
 // brandy's does. Its memory: a line takes 5 bytes and its tokenized text, a number 6
@@ -214,7 +226,10 @@ constexpr std::array<machine, 4> machines = {{
      true,
      40,
      true,
-     true},
+     true,
+     false,
+     5,
+     false},
     {"spectrum",
      32,
      19,
@@ -226,8 +241,8 @@ constexpr std::array<machine, 4> machines = {{
      "PRINT",
      "PAUSE 0",
      "STOP",
-     "LOAD \"",
-     "\"",
+     "LOAD \"\"",
+     "",
      1,
      1,
      sinclair_highest_line_number,
@@ -244,7 +259,10 @@ constexpr std::array<machine, 4> machines = {{
      32,
      true,
      false,
-     true},
+     true,
+     6,
+     true,
+     false},
 }};
 
 // The row of the machine that the options name.

@@ -233,7 +233,7 @@ void read_source_file(const name_text& source_name) {
     }
     // A line beyond the tables would be lost without a word; the conversion stops
     // before any listing is created.
-    if (source_line_count == max_lines) {
+    if (source_line_count == (options.parts ? max_text_lines : max_lines)) {
       runtime_error(error_range_check, place_of(check_site::reader_too_many_lines));
     }
     ++source_line_count;

@@ -46,7 +46,7 @@ void start_statement() {
 }
 
 void store_statement(bool continues) {
-  if (line_count == max_statements) {
+  if (line_count == (options.parts ? max_all_statements : max_statements)) {
     runtime_error(error_range_check, place_of(check_site::reader_too_many_statements));
   }
   ++line_count;

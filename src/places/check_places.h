@@ -62,6 +62,7 @@ enum class check_site : uint8_t {
   reader_too_many_statements,
   writer_too_big,
   writer_hand_over,
+  writer_part_name,
   count
 };
 
@@ -118,6 +119,7 @@ inline constexpr check_place_table check_places = {{
     {check_site::reader_too_many_statements, {0x0227, 0x0098}},
     {check_site::writer_too_big, {0x02B9, 0x0020}},
     {check_site::writer_hand_over, {0x02B9, 0x011B}},
+    {check_site::writer_part_name, {0x02B9, 0x0024}},
 }};
 
 // ---- The table's rules ----------------------------------------------------------------

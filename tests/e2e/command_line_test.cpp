@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         command_case{"more_than_300_lines",
                      {"long.txt", "x.bas"},
                      201,
-                     "basify: long.txt: more than 300 lines\n",
+                     "basify: long.txt: more than 300 lines: use --parts\n",
                      "",
                      ""},
         command_case{"empty_source_name", {"", "x.bas"}, 2, "basify: '': file not found\n", "", ""},
@@ -323,7 +323,8 @@ TEST(command_line_limits, too_many_statements_is_error_201) {
   const command_line_result result =
       run_command_line(folder.path(), {"--quotes", "--wrap=20", "quotes.txt", "old.bas"});
   EXPECT_EQ(result.status, 201);
-  EXPECT_EQ(result.standard_error, "basify: quotes.txt: more than 5000 PRINT statements\n");
+  EXPECT_EQ(result.standard_error,
+            "basify: quotes.txt: more than 5000 PRINT statements: use --parts\n");
   EXPECT_EQ(folder.read("old.bas"), "old\r\n");
   EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"quotes.txt", "old.bas"}));
 }

@@ -33,7 +33,9 @@ constexpr std::chrono::milliseconds quiet_time{700};
 
 // The child: an empty pipe for standard input (with /dev/null the interpreter prints
 // nothing), standard output and error to files, and only the environment it is given.
-pid_t start_headless(std::vector<std::string> arguments, const temp_folder& home) {
+pid_t start_headless(std::vector<std::string> arguments, const temp_folder& home,
+                     const std::string& work_folder = "") {
+  const std::string work = work_folder.empty() ? home.path().string() : work_folder;
   const std::string out_file = home.file("stdout");
   const std::string err_file = home.file("stderr");
   // Unbuffered, so that what it printed is in the file while it waits for a key.
@@ -52,7 +54,7 @@ pid_t start_headless(std::vector<std::string> arguments, const temp_folder& home
     close(empty_pipe[0]);
     const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out < 0 || err < 0 || chdir(home.path().c_str()) != 0) {
+    if (out < 0 || err < 0 || chdir(work.c_str()) != 0) {
       child_fail("interpreter's files");
     }
     dup2(out, STDOUT_FILENO);
@@ -101,6 +103,14 @@ interpreter_run run_interpreter(const std::string& listing, const std::string& k
   const temp_folder home;
   const pid_t pid = start_headless(
       {interpreter_program(), listing, "--interface=none", keys_option(keys + after)}, home);
+  return finish(pid, home, run_deadline);
+}
+
+interpreter_run run_interpreter_in(const std::string& folder, const std::string& listing,
+                                   const std::string& keys) {
+  const temp_folder home;
+  const pid_t pid = start_headless(
+      {interpreter_program(), listing, "--interface=none", keys_option(keys)}, home, folder);
   return finish(pid, home, run_deadline);
 }
 

@@ -23,6 +23,11 @@ struct interpreter_run {
 interpreter_run run_interpreter(const std::string& listing, const std::string& keys,
                                 const std::string& after);
 
+// Runs `listing` to its end with `keys`, in `folder` (where the programs that it runs
+// next are found).
+interpreter_run run_interpreter_in(const std::string& folder, const std::string& listing,
+                                   const std::string& keys);
+
 // Runs `listing` with `keys` until it has printed `expected`; a program that waits for a
 // key that never comes prints nothing more. It is given `quiet_time` to show that it
 // prints nothing more and still runs, then it is stopped. A run whose output goes past

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -398,6 +399,85 @@ TEST(interpreter_screen, shows_each_whole_page_of_two_row_lines_at_its_pause) {
   };
   const interpreter_run run = run_with_screens(folder, listing, screens);
   EXPECT_EQ(run.output, "screens: 2 shown\n") << run.errors;
+}
+
+// ---- A text in parts ---------------------------------------------------------------
+
+// A licence-shaped text of 674 lines: paragraphs of lines up to 79 characters with
+// quoted words, an empty line between them.
+std::vector<std::string> licence_lines() {
+  std::vector<std::string> lines;
+  unsigned seed = 11;
+  for (int i = 1; i <= 674; ++i) {
+    seed = seed * 1103515245U + 12345U;
+    if ((seed >> 16) % 9 == 0) {
+      lines.emplace_back();
+      continue;
+    }
+    std::string line = std::to_string(i) + ".";
+    const size_t length = 30 + (seed >> 8) % 50;
+    while (line.size() < length) {
+      seed = seed * 1103515245U + 12345U;
+      line += (seed >> 20) % 7 == 0 ? " \"Licence\"" : " word";
+    }
+    line.resize(std::min<size_t>(line.size(), 79));
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The parts run one after the other in the interpreter, each handing over to the next
+// with CHAIN: the whole text comes, page by page, each page at most 21 rows and ended by
+// its prompt, and only the last part ends.
+TEST(interpreter_parts, run_a_text_of_674_lines_through_all_its_parts) {
+  if (interpreter_program().empty()) {
+    GTEST_SKIP() << "no pcbasic here: scripts/deps.sh test installs python3-pcbasic";
+  }
+  temp_folder folder;
+  const std::vector<std::string> lines = licence_lines();
+  folder.write("licence.txt", crlf_text(lines));
+  std::vector<std::string> command = {
+      BASIFY_PROGRAM, "--dialect=gwbasic",        "--quotes",
+      "--parts",      folder.file("licence.txt"), folder.file("LISTING.BAS")};
+  std::vector<char*> argv = pointers_to(command);
+  const pid_t pid = fork_child([&] {
+    execv(argv[0], argv.data());
+    child_fail(argv[0]);
+  });
+  ASSERT_EQ(describe(wait_for_child(pid, std::chrono::seconds(60))), "exit status 0");
+  ASSERT_TRUE(std::filesystem::exists(folder.file("LISTIN02.BAS")));
+  ASSERT_TRUE(std::filesystem::exists(folder.file("LISTIN03.BAS")));
+  const interpreter_run run =
+      run_interpreter_in(folder.path().string(), folder.file("LISTING.BAS"), std::string(60, 'x'));
+  // Cut the output at its prompts: a page prompt is followed by an empty line within a
+  // part, and by the next part's first page after a hand-over.
+  std::string output = run.output;
+  const size_t end = output.find(end_prompt);
+  ASSERT_NE(end, std::string::npos)
+      << output.substr(output.size() > 500 ? output.size() - 500 : 0) << run.errors;
+  output.resize(end);
+  std::string text;
+  int hand_overs = 0;
+  size_t at = 0;
+  for (;;) {
+    const size_t prompt = output.find(page_prompt, at);
+    const std::string page =
+        output.substr(at, prompt == std::string::npos ? std::string::npos : prompt - at);
+    EXPECT_LE(static_cast<size_t>(std::count(page.begin(), page.end(), '\n')), page_rows) << page;
+    text += page;
+    if (prompt == std::string::npos) {
+      break;
+    }
+    at = prompt + page_prompt.size();
+    if (output.compare(at, 2, "\r\n") == 0) {
+      at += 2;
+    } else {
+      ++hand_overs;
+    }
+  }
+  EXPECT_EQ(text, crlf_text(lines));
+  EXPECT_EQ(hand_overs, 2) << "three parts";
+  EXPECT_EQ(run.errors.find("rror"), std::string::npos) << run.errors;
 }
 
 }  // namespace

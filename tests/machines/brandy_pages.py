@@ -112,8 +112,10 @@ def main():
         if converted.returncode != 0:
             print('basify failed: %d %s' % (converted.returncode, converted.stderr))
             return 1
-        with open(os.path.join(folder, 'LISTING'), 'rb') as listing:
-            pages = listing.read().count(CONTINUE.encode()) + 1
+        pages = 1
+        for written in machine_cases.written_files(converted.stderr) or ['LISTING']:
+            with open(os.path.join(folder, os.path.basename(written)), 'rb') as listing:
+                pages += listing.read().count(CONTINUE.encode())
         prompts = [CONTINUE + '\r\n'] * (pages - 1) + [END + '\r\n']
         faults, stream = run(folder, len(prompts))
         if stream:

@@ -141,7 +141,9 @@ def run(tape, prompts, folder):
                 time.sleep(1.0)
                 if read_screen(window, env) != shown:
                     faults.append('the screen changed at the last prompt with no key')
-            held_key(window, env, 'space')
+            # Not the space key: the ROM's loading stops at it (BREAK), and a hand-over's
+            # LOAD "" starts while the key is still down.
+            held_key(window, env, 'n')
             if number < len(prompts):
                 if wait_for(window, env, lambda rows: rows != shown,
                             time.monotonic() + PAGE_WAIT) is None:
@@ -205,8 +207,15 @@ def main():
         if converted.returncode != 0:
             print('basify failed: %d %s' % (converted.returncode, converted.stderr))
             return 1
-        with open(tape, 'rb') as written:
-            pages = written.read().count(CONTINUE.encode()) + 1
+        # The parts' tapes one after the other are one tape, as `cat` joins them.
+        joined = b''
+        for written in machine_cases.written_files(converted.stderr) or [tape]:
+            with open(os.path.join(folder, os.path.basename(written)), 'rb') as part:
+                joined += part.read()
+        tape = os.path.join(folder, 'joined.tap')
+        with open(tape, 'wb') as out:
+            out.write(joined)
+        pages = joined.count(CONTINUE.encode()) + 1
         prompts = [CONTINUE] * (pages - 1) + [END]
         faults, screens = run(tape, prompts, folder)
         if len(screens) == len(prompts):

@@ -53,6 +53,15 @@ def lines_of(count, width=None):
     return out
 
 
+def written_files(standard_error):
+    """The files a conversion wrote, in order, from its lines "basify: wrote NAME, ..."."""
+    files = []
+    for line in standard_error.decode('latin-1').splitlines():
+        if line.startswith('basify: wrote '):
+            files.append(line[len('basify: wrote '):].split(', part ')[0])
+    return files
+
+
 def text_case(lines, options=()):
     return ('\r\n'.join(lines) + '\r\n').encode('latin-1'), list(options), lines
 
@@ -72,6 +81,10 @@ def case(name, row):
         # The most lines one program holds (300), of 60 characters: within the memory
         # of both machines (about 21,000 of the BBC's 25,086 bytes).
         source, options, lines = text_case(lines_of(300, 60))
+    elif name == 'text_in_parts':
+        # More lines than one program holds: --parts writes two programs, the first
+        # handing over to the second.
+        source, options, lines = text_case(lines_of(320), ['--parts'])
     elif name == 'wrapped_lines':
         # Lines that fill their last row exactly, one over and one under; an empty line
         # after a full row (which a deferred wrap would swallow); a line longer than one

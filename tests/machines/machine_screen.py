@@ -107,12 +107,15 @@ def check_pages(stream, source_lines, prompts, columns, rows, wraps, lead, tail)
             model.feed(piece)
             prompt = prompts[number - 1]
             text = piece[:-len(prompt)]
-            for part, where in ((lead[number > 1], 'start'), (tail, 'end')):
-                if where == 'start' and not text.startswith(part):
-                    faults.append('page %d begins %r, not %r' % (number, text[:20], part))
-                elif where == 'end' and not text.endswith(part):
-                    faults.append('page %d ends %r, not %r' % (number, text[-20:], part))
-            text = text[len(lead[number > 1]):len(text) - len(tail)]
+            # A later page may also be the first of the next part, after its set-up.
+            starts = [lead[1], lead[0]] if number > 1 else [lead[0]]
+            start = next((s for s in starts if text.startswith(s)), None)
+            if start is None:
+                faults.append('page %d begins %r, not %r' % (number, text[:20], starts[0]))
+                start = ''
+            if not text.endswith(tail):
+                faults.append('page %d ends %r, not %r' % (number, text[-20:], tail))
+            text = text[len(start):len(text) - len(tail)]
             if text.endswith('\r\n'):
                 text = text[:-2]
             printed = []

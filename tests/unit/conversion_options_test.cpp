@@ -387,4 +387,146 @@ INSTANTIATE_TEST_SUITE_P(
                     prompt_case{"all", {true, true, true, 80, qb}, true}),
     [](const testing::TestParamInfo<prompt_case>& info) { return std::string(info.param.name); });
 
+// ---- The statements add up to their lines -----------------------------------------
+
+// What one statement prints, decoded from its items, and whether it ends with ";".
+std::string printed_items(const std::string& statement, bool& continues) {
+  std::string out;
+  size_t at = 6;  // PRINT and its blank
+  continues = false;
+  while (at < statement.size()) {
+    continues = false;
+    if (statement[at] == '"') {
+      const size_t close = statement.find('"', at + 1);
+      if (close == std::string::npos) {
+        ADD_FAILURE() << "string not closed: " << statement;
+        return out;
+      }
+      out += statement.substr(at + 1, close - at - 1);
+      at = close + 1;
+    } else if (statement.compare(at, 8, "CHR$(34)") == 0) {
+      out += '"';
+      at += 8;
+    } else {
+      ADD_FAILURE() << "not a PRINT item at " << at << ": " << statement;
+      return out;
+    }
+    if (at < statement.size() && statement[at] == ';') {
+      ++at;
+      continues = true;
+    }
+  }
+  return out;
+}
+
+// The text's lines rebuilt from the statements: the statements of one line of the text
+// (from one that starts it to the next) print its characters, in pieces of the screen
+// that --wrap broke at a blank (which goes) or at N characters. Each statement's marks
+// agree with its text: it continues its line only when it ends with ";", and every line
+// of the screen has its rows on its first statement.
+std::vector<std::string> rebuilt_lines(const std::vector<std::string>& text) {
+  std::vector<std::string> rebuilt;
+  size_t screen_line_start = 1;
+  size_t screen_cells = 0;
+  for (int i = 1; i <= line_count; ++i) {
+    const basic_statement& statement = basic_lines[i];
+    if (statement.starts_source_line) {
+      rebuilt.emplace_back();
+    }
+    if (rebuilt.empty()) {
+      ADD_FAILURE() << "statement 1 starts no line";
+      return rebuilt;
+    }
+    bool continues = false;
+    const std::string piece = printed_items(std::string(text_view(statement.text)), continues);
+    const bool starts_screen_line = static_cast<size_t>(i) == screen_line_start;
+    EXPECT_EQ(statement.rows > 0, starts_screen_line) << i;
+    // A statement that goes on with its line ends with ";"; one that ends its line ends
+    // with ";" only where its last row is full, on a machine whose full rows join.
+    EXPECT_TRUE(continues || !statement.continues_line) << "no \";\" at the end of " << i;
+    std::string& line = rebuilt.back();
+    const size_t source_index = rebuilt.size() - 1;
+    // A piece of --wrap after the first: a blank where the piece before it ended is the one
+    // it broke at, which went (a break at N characters has no blank there).
+    if (starts_screen_line && !statement.starts_source_line && source_index < text.size() &&
+        line.size() < text[source_index].size() && text[source_index][line.size()] == ' ') {
+      line += ' ';
+    }
+    line += piece;
+    screen_cells += piece.size();
+    if (!statement.continues_line) {
+      EXPECT_TRUE(!continues || (options.dialect == listing_dialect::gwbasic && screen_cells > 0 &&
+                                 screen_cells % 80 == 0))
+          << "a \";\" that joins no full row at " << i;
+      screen_line_start = static_cast<size_t>(i) + 1;
+      screen_cells = 0;
+    }
+  }
+  return rebuilt;
+}
+
+// Random lines of letters, blanks and double quotes, up to 300 characters.
+std::vector<std::string> random_text(unsigned seed) {
+  std::vector<std::string> lines;
+  const int count = 1 + static_cast<int>(seed % 40);
+  for (int i = 0; i < count; ++i) {
+    seed = seed * 1103515245U + 12345U;
+    const size_t length = (seed >> 8) % 301;
+    std::string line;
+    while (line.size() < length) {
+      seed = seed * 1103515245U + 12345U;
+      const unsigned pick = (seed >> 16) % 10;
+      line += pick == 0 ? '"' : pick == 1 ? ' ' : static_cast<char>('a' + pick);
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+class statements_add_up : public testing::TestWithParam<conversion_options> {
+ protected:
+  void TearDown() override { options = {}; }
+};
+
+TEST_P(statements_add_up, to_every_line_of_the_text) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    options = GetParam();
+    const std::vector<std::string> text = random_text(seed);
+    std::string source;
+    for (const std::string& line : text) {
+      source += line + "\r\n";
+    }
+    statements_of(source);
+    std::vector<std::string> expected = text;
+    if (options.wrap_width == 0) {
+      for (std::string& line : expected) {
+        line.resize(std::min<size_t>(line.size(), line_width));  // a line keeps 100
+      }
+    }
+    std::vector<std::string> rebuilt = rebuilt_lines(text);
+    // --wrap breaks a piece of N + 1 characters at its last blank, which goes: a blank at
+    // the very end of a line goes with it, and nothing shows it.
+    for (size_t i = 0; options.wrap_width != 0 && i < rebuilt.size() && i < expected.size(); ++i) {
+      if (rebuilt[i] + " " == expected[i]) {
+        rebuilt[i] += " ";
+      }
+    }
+    ASSERT_EQ(rebuilt, expected) << "seed " << seed;
+  }
+}
+
+constexpr listing_dialect qbasic = listing_dialect::qbasic;
+constexpr listing_dialect gwbasic = listing_dialect::gwbasic;
+
+INSTANTIATE_TEST_SUITE_P(option_sets, statements_add_up,
+                         testing::Values(conversion_options{false, false, true, 0, qbasic},
+                                         conversion_options{false, false, true, 0, gwbasic},
+                                         conversion_options{true, true, true, 0, qbasic},
+                                         conversion_options{false, false, true, 20, qbasic},
+                                         conversion_options{false, true, true, 78, gwbasic},
+                                         conversion_options{true, false, true, 80, qbasic},
+                                         conversion_options{false, false, true, 0, qbasic, true},
+                                         conversion_options{false, false, true, 37, gwbasic,
+                                                            true}));
+
 }  // namespace

@@ -38,3 +38,11 @@ bool os_names_folder(const name_text& name);
 // (runtime_on_abandon), so that a failure leaves the old file as it was and nothing else.
 int os_create_replacement(const name_text& name, int& handle);
 int os_commit_replacement();
+
+// Several replacements as one: `os_keep_replacement`, in place of the commit, keeps the
+// closed temporary aside (up to `most_kept_replacements`); `os_commit_kept_replacements`
+// renames every kept one over its name, in the order kept. Until then every ending
+// removes them all. A rename that fails removes the temporaries not yet renamed.
+constexpr int most_kept_replacements = 99;
+int os_keep_replacement();
+int os_commit_kept_replacements();

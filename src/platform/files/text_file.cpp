@@ -13,6 +13,7 @@ namespace {
 console_output_sink console_sink = nullptr;
 console_terminal_test is_console_terminal = nullptr;
 bool whole_files = false;
+bool held_files = false;
 
 constexpr uint8_t byte_cr = 0x0D;
 constexpr uint8_t byte_lf = 0x0A;
@@ -117,6 +118,19 @@ void bind_console_output(console_output_sink sink, console_terminal_test is_cons
 
 void replace_files_whole() {
   whole_files = true;
+}
+
+void hold_files_whole() {
+  whole_files = true;
+  held_files = true;
+}
+
+void commit_held_files() {
+  held_files = false;
+  const int error = os_commit_kept_replacements();
+  if (error != 0) {
+    set_io_result(error);
+  }
 }
 
 void assign_text_file(const name_text& name) {
@@ -232,7 +246,7 @@ void close_text_file() {
   }
   // Only a listing complete and closed replaces the old file.
   if (text_file.replacing && pending_io_result() == 0) {
-    const int error = os_commit_replacement();
+    const int error = held_files ? os_keep_replacement() : os_commit_replacement();
     if (error != 0) {
       set_io_result(error);
     }

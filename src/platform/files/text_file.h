@@ -49,6 +49,13 @@ void bind_console_output(console_output_sink sink, console_terminal_test is_cons
 // it was. Standard output, devices and FIFOs are still written in place.
 void replace_files_whole();
 
+// Several files as one: from this call on, every file created under a name is written
+// beside it, as replace_files_whole does, and at its close kept aside instead of renamed
+// into place; `commit_held_files` renames them all, and until then every ending leaves
+// none of them and every old file as it was.
+void hold_files_whole();
+void commit_held_files();
+
 // Gives the file its name (used whole), marks it closed, empties the buffer and sets
 // the write block back to `text_buffer_size`.
 void assign_text_file(const name_text& name);

@@ -84,10 +84,22 @@ std::array<char, PATH_MAX + 8> temporary_path{};
 std::array<char, PATH_MAX> replaced_path{};
 volatile sig_atomic_t temporary_exists = 0;
 
+// The replacements kept aside until they are renamed together.
+struct kept_replacement {
+  std::array<char, PATH_MAX + 8> temporary{};
+  std::array<char, PATH_MAX> replaced{};
+};
+std::array<kept_replacement, most_kept_replacements> kept{};
+volatile sig_atomic_t kept_count = 0;
+
 void discard_temporary() {
   if (temporary_exists != 0) {
     temporary_exists = 0;
     unlink(temporary_path.data());
+  }
+  while (kept_count > 0) {
+    kept_count = kept_count - 1;
+    unlink(kept[static_cast<size_t>(kept_count)].temporary.data());
   }
 }
 
@@ -331,5 +343,37 @@ int os_commit_replacement() {
     return error_number(error, os_operation::create, replaced_path.data());
   }
   temporary_exists = 0;
+  return 0;
+}
+
+int os_keep_replacement() {
+  if (temporary_exists == 0) {
+    return 0;  // a device or a FIFO, written in place
+  }
+  if (kept_count == most_kept_replacements) {
+    return error_too_many_open_files;
+  }
+  kept_replacement& entry = kept[static_cast<size_t>(kept_count)];
+  entry.temporary = temporary_path;
+  std::memcpy(entry.replaced.data(), replaced_path.data(), replaced_path.size());
+  kept_count = kept_count + 1;
+  temporary_exists = 0;
+  runtime_on_abandon(discard_temporary);
+  return 0;
+}
+
+int os_commit_kept_replacements() {
+  for (sig_atomic_t i = 0; i < kept_count; ++i) {
+    const kept_replacement& entry = kept[static_cast<size_t>(i)];
+    if (rename(entry.temporary.data(), entry.replaced.data()) != 0) {
+      const int error = errno;
+      for (sig_atomic_t j = i; j < kept_count; ++j) {
+        unlink(kept[static_cast<size_t>(j)].temporary.data());
+      }
+      kept_count = 0;
+      return error_number(error, os_operation::create, entry.replaced.data());
+    }
+  }
+  kept_count = 0;
   return 0;
 }

@@ -44,10 +44,23 @@ wide_name replaced_name;
 volatile sig_atomic_t temporary_exists = 0;
 bool replaced_exists = false;  // the name stood for a file: its attributes are kept
 
+// The replacements kept aside until they are renamed together.
+struct kept_replacement {
+  wide_name temporary;
+  wide_name replaced;
+  bool replaced_exists;
+};
+kept_replacement kept[most_kept_replacements];
+volatile sig_atomic_t kept_count = 0;
+
 void discard_temporary() {
   if (temporary_exists != 0) {
     temporary_exists = 0;
     DeleteFileW(temporary_name.chars.data());
+  }
+  while (kept_count > 0) {
+    kept_count = kept_count - 1;
+    DeleteFileW(kept[kept_count].temporary.chars.data());
   }
 }
 
@@ -217,5 +230,41 @@ int os_close(int handle) {
   if (waiting_call([&] { return CloseHandle(system_handle(handle)); }) == 0) {
     return error_number(GetLastError(), os_operation::close);
   }
+  return 0;
+}
+
+int os_keep_replacement() {
+  if (temporary_exists == 0) {
+    return 0;  // a device or a pipe, written in place
+  }
+  if (kept_count == most_kept_replacements) {
+    return error_too_many_open_files;
+  }
+  kept[kept_count] = {temporary_name, replaced_name, replaced_exists};
+  kept_count = kept_count + 1;
+  temporary_exists = 0;
+  runtime_on_abandon(discard_temporary);
+  return 0;
+}
+
+int os_commit_kept_replacements() {
+  for (sig_atomic_t i = 0; i < kept_count; ++i) {
+    const kept_replacement& entry = kept[i];
+    const DWORD attributes = entry.replaced_exists ? GetFileAttributesW(entry.replaced.chars.data())
+                                                   : INVALID_FILE_ATTRIBUTES;
+    if (MoveFileExW(entry.temporary.chars.data(), entry.replaced.chars.data(),
+                    MOVEFILE_REPLACE_EXISTING) == 0) {
+      const DWORD code = GetLastError();
+      for (sig_atomic_t j = i; j < kept_count; ++j) {
+        DeleteFileW(kept[j].temporary.chars.data());
+      }
+      kept_count = 0;
+      return error_number(code, os_operation::create);
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+      SetFileAttributesW(entry.replaced.chars.data(), attributes);
+    }
+  }
+  kept_count = 0;
   return 0;
 }
