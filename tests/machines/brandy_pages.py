@@ -101,7 +101,7 @@ def main():
     for tool in ('brandy', 'Xvfb', 'xdotool'):
         if shutil.which(tool) is None:
             skip(tool + ' is not installed')
-    case = machine_cases.case(args.case, machine_cases.bbc)
+    case = machine_cases.case(args.case, machine_cases.bbc, args.basify, 'bbc')
     with tempfile.TemporaryDirectory() as folder:
         source = os.path.join(folder, 'source.txt')
         with open(source, 'wb') as out:

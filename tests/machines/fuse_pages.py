@@ -196,7 +196,7 @@ def main():
     if not os.path.exists(ROM):
         skip(ROM + ' is not installed (opense-basic)')
     PATTERNS = cell_patterns()
-    case = machine_cases.case(args.case, machine_cases.spectrum)
+    case = machine_cases.case(args.case, machine_cases.spectrum, args.basify, 'spectrum')
     with tempfile.TemporaryDirectory() as folder:
         source = os.path.join(folder, 'source.txt')
         with open(source, 'wb') as out:

@@ -4,6 +4,7 @@ Each case is a source text (bytes), the options it is converted with, and the li
 machine's screen must show for it (the text's characters as that machine shows them)."""
 
 import collections
+import os
 
 machine = collections.namedtuple('machine', 'columns page_rows lead tail shown_byte eight_bit')
 case_text = collections.namedtuple('case_text', 'source options shown')
@@ -62,11 +63,32 @@ def written_files(standard_error):
     return files
 
 
+def most_in_memory(basify, dialect, width):
+    """The most lines of `width` characters that basify writes as one program for
+    `dialect` (it refuses one more: too big for the machine's memory, or 300 lines)."""
+    import subprocess
+    import tempfile
+    low, high = 1, 300
+    with tempfile.TemporaryDirectory() as folder:
+        source, listing = os.path.join(folder, 'source.txt'), os.path.join(folder, 'LISTING')
+        while low < high:
+            middle = (low + high + 1) // 2
+            with open(source, 'wb') as out:
+                out.write(text_case(lines_of(middle, width))[0])
+            status = subprocess.run([basify, '--dialect=' + dialect, source, listing],
+                                    capture_output=True).returncode
+            if status == 0:
+                low = middle
+            else:
+                high = middle - 1
+    return low
+
+
 def text_case(lines, options=()):
     return ('\r\n'.join(lines) + '\r\n').encode('latin-1'), list(options), lines
 
 
-def case(name, row):
+def case(name, row, basify=None, dialect=None):
     page = row.page_rows
     columns = row.columns
     if name == 'one_line':
@@ -81,6 +103,10 @@ def case(name, row):
         # The most lines one program holds (300), of 60 characters: within the memory
         # of both machines (about 21,000 of the BBC's 25,086 bytes).
         source, options, lines = text_case(lines_of(300, 60))
+    elif name == 'most_in_memory':
+        # The most lines of 98 characters one program holds: the BBC's memory ends it
+        # before 300 lines, the Spectrum's 300 lines before its memory.
+        source, options, lines = text_case(lines_of(most_in_memory(basify, dialect, 98), 98))
     elif name == 'text_in_parts':
         # More lines than one program holds: --parts writes two programs, the first
         # handing over to the second.

@@ -10,6 +10,7 @@
 #include "converter/line_tables.h"
 #include "converter/listing_writer.h"
 #include "converter/machine_table.h"
+#include "converter/page_cutter.h"
 #include "converter/source_reader.h"
 #include "temp_folder.h"
 #include "typed_name.h"
@@ -51,24 +52,10 @@ std::vector<stored_program_line> bbc_lines(const std::string& program) {
   return lines;
 }
 
-const machine& row_named(std::string_view name) {
-  for (const machine& row : machines) {
-    if (row.name == name) {
-      return row;
-    }
-  }
-  ADD_FAILURE() << name;
-  return machines[0];
-}
-
-// The bytes the row says the program takes: the header, each statement, a pause block
-// before each page after the first, the trailer.
-int32_t costed_bytes(const machine& row) {
-  int32_t bytes = row.memory.header + row.memory.trailer;
-  for (int i = 1; i <= line_count; ++i) {
-    bytes += basic_lines[i].cost + (basic_lines[i].pause_before ? row.memory.pause : 0);
-  }
-  return bytes;
+// The bytes the page cutter says the program takes, from the row's costs: what the
+// listing is held to against the machine's memory.
+int32_t costed_bytes() {
+  return parts.single_bytes;
 }
 
 TEST_F(home_machine, bbc_listing_is_the_stored_program_chain_loads) {
@@ -106,8 +93,7 @@ TEST_F(home_machine, bbc_row_costs_are_the_stored_program_bytes) {
   for (const bool wrap : {false, true}) {
     options.wrap_width = wrap ? 40 : 0;
     const std::string program = convert(folder, source);
-    EXPECT_EQ(costed_bytes(row_named("bbc")),
-              static_cast<int32_t>(program.size() - bbc_program_end.size()));
+    EXPECT_EQ(costed_bytes(), static_cast<int32_t>(program.size() - bbc_program_end.size()));
   }
 }
 
@@ -143,7 +129,7 @@ TEST_F(home_machine, spectrum_row_costs_are_the_tape_program_bytes) {
   for (const bool wrap : {false, true}) {
     options.wrap_width = wrap ? 32 : 0;
     const std::string program = tape_program(convert(folder, source));
-    EXPECT_EQ(costed_bytes(row_named("spectrum")), static_cast<int32_t>(program.size()));
+    EXPECT_EQ(costed_bytes(), static_cast<int32_t>(program.size()));
   }
 }
 
