@@ -29,7 +29,7 @@ _basify() {
                 ;;
         esac
         if [[ $cur == -* ]]; then
-            COMPREPLY=($(compgen -W "--lf --utf8 --quotes --wrap --wrap= --dialect=
+            COMPREPLY=($(compgen -W "--lf --utf8 --quotes --wrap --wrap= --dialect= --parts
                 --help --version --" -- "$cur"))
             [[ ${#COMPREPLY[@]} == 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace
             return

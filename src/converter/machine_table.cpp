@@ -1,6 +1,8 @@
 // The row of this run's machine, and the checks that every row holds its largest listing.
 #include "converter/machine_table.h"
 
+#include <algorithm>
+
 #include "converter/line_tables.h"
 
 namespace {
@@ -32,14 +34,13 @@ constexpr bool holds_its_largest_listing(const machine& row) {
          line_number_room + statement_width <= row.longest_line;
 }
 
+constexpr bool holds_its_pages(const machine& row) {
+  return holds_its_largest_listing(row) && row.first_page_rows <= row.page_rows + 1 &&
+         row.page_rows >= 1;
+}
+
 constexpr bool every_row_holds_its_largest_listing() {
-  for (const machine& row : machines) {
-    if (!holds_its_largest_listing(row) || row.first_page_rows > row.page_rows + 1 ||
-        row.page_rows < 1) {
-      return false;
-    }
-  }
-  return true;
+  return std::ranges::all_of(machines, holds_its_pages);
 }
 
 static_assert(every_row_holds_its_largest_listing());

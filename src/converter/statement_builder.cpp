@@ -106,10 +106,8 @@ void end_line() {
     current_cost += row.memory.separator;
   }
   store_statement(false);
-  basic_lines[line_first].rows =
-      described_listing()
-          ? 1
-          : static_cast<int16_t>(rows_of_cells(line_cells, joined) + line_rows_extra);
+  const int rows = described_listing() ? 1 : rows_of_cells(line_cells, joined) + line_rows_extra;
+  basic_lines[line_first].rows = static_cast<int16_t>(rows);
 }
 
 // Ends the statement with ";" and starts the next one, when `size` more characters (the

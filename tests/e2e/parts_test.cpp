@@ -64,7 +64,7 @@ TEST_F(big_text, too_big_for_the_memory_is_refused_in_one_line_and_nothing_is_wr
     EXPECT_EQ(result.status, 201);
     EXPECT_EQ(result.standard_error, std::string("basify: old.bas: ") + c.bytes +
                                          " bytes in the memory of " + c.machine +
-                                         ", which holds 60291: use --parts\n");
+                                         ", which holds 60290: use --parts\n");
     EXPECT_EQ(folder.read("old.bas"), "the old listing\r\n");
     EXPECT_EQ(names_in(folder.path()), before);
   }

@@ -480,4 +480,42 @@ TEST(interpreter_parts, run_a_text_of_674_lines_through_all_its_parts) {
   EXPECT_EQ(run.errors.find("rror"), std::string::npos) << run.errors;
 }
 
+// The largest text that one program holds with --wrap (300 lines of 166 characters:
+// 1,200 pieces, 60,069 bytes of the 60,290 that PC-BASIC can run) loads and runs
+// to its end with every pause; with one character more a line, basify refuses it.
+TEST(interpreter_memory, the_largest_listing_runs_to_its_end) {
+  if (interpreter_program().empty()) {
+    GTEST_SKIP() << "no pcbasic here: scripts/deps.sh test installs python3-pcbasic";
+  }
+  const std::string words = "lorem ipsum dolor sit amet consectetur adipiscing elit sed do ";
+  std::string line;
+  while (line.size() < 167) {
+    line += words;
+  }
+  temp_folder folder;
+  const auto text_of = [&](size_t length) {
+    std::string text;
+    for (int i = 0; i < 300; ++i) {
+      text += line.substr(0, length) + "\r\n";
+    }
+    return text;
+  };
+  folder.write("over.txt", text_of(167));
+  std::vector<std::string> refused = {BASIFY_PROGRAM, "--dialect=gwbasic", "--wrap",
+                                      folder.file("over.txt"), folder.file("OVER.BAS")};
+  std::vector<char*> argv = pointers_to(refused);
+  const pid_t pid = fork_child([&] {
+    execv(argv[0], argv.data());
+    child_fail(argv[0]);
+  });
+  EXPECT_EQ(describe(wait_for_child(pid, std::chrono::seconds(60))), "exit status 201");
+  const std::string listing = gwbasic_listing(folder, text_of(166), {"--wrap"});
+  ASSERT_FALSE(testing::Test::HasFailure());
+  const interpreter_run run =
+      run_interpreter_in(folder.path().string(), listing, std::string(80, 'x'));
+  EXPECT_NE(run.output.find(end_prompt + after_the_end), std::string::npos)
+      << run.output.substr(run.output.size() > 300 ? run.output.size() - 300 : 0);
+  EXPECT_EQ(run.output.find("Out of"), std::string::npos);
+}
+
 }  // namespace

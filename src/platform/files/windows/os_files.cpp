@@ -48,7 +48,7 @@ bool replaced_exists = false;  // the name stood for a file: its attributes are 
 struct kept_replacement {
   wide_name temporary;
   wide_name replaced;
-  bool replaced_exists;
+  bool replaced_exists = false;
 };
 kept_replacement kept[most_kept_replacements];
 volatile sig_atomic_t kept_count = 0;
