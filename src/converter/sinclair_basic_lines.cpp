@@ -5,11 +5,6 @@
 
 namespace {
 
-struct sinclair_keyword {
-  std::string_view word;
-  uint8_t token;
-};
-
 // The tokens 0xA5 to 0xFF in order: RND is 0xA5.
 constexpr auto keywords = std::to_array<std::string_view>({
     "RND",     "INKEY$", "PI",     "FN",       "POINT",     "SCREEN$", "ATTR",   "AT",
