@@ -58,6 +58,11 @@ test_packages=("${run_packages[@]}"
   # Node.js and npm, which install and run the QBasic compiler below (a Node.js that
   # brings its own npm, as NodeSource's does, provides npm: Debian's would conflict)
   nodejs npm
+  # the home computers' own BASICs, which run the bbc and spectrum listings under an X
+  # server of each test's own, keys typed by xdotool, the screen grabbed by ImageMagick;
+  # the Spectrum's tools that read and make its tapes
+  brandy fuse-emulator-sdl opense-basic fuse-emulator-utils zmakebas
+  xvfb xdotool imagemagick
 )
 # The QBasic compiler that runs the qbasic listings, pinned.
 test_npm_packages=(qbjc@0.1.2)

@@ -87,6 +87,8 @@ check() {
   count_check "$name" "$status" "$logs/$name.log"
 }
 
+# Each suite's ctest runs the machine tests too (label machines): the bbc and spectrum
+# listings in brandy and fuse-sdl, each under an X server of its own, side by side.
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBASIFY_SANITIZE=OFF -DBASIFY_BENCH=ON
 run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBASIFY_SANITIZE=ON -DBASIFY_BENCH=OFF
 

@@ -31,16 +31,23 @@ constexpr std::string_view help_text =
     "Options, for the dialogue and the command line alike:\n"
     "      --lf              LF alone ends a line too (CR LF and CR as always)\n"
     "      --utf8            the text is UTF-8: each character is written as its code\n"
-    "                        page 437 byte, its nearest ASCII, or ?\n"
-    "      --quotes          print each \" of the text (through CHR$(34))\n"
-    "      --wrap[=N]        break a line longer than N characters (20 to 80, 78\n"
-    "                        without N) at its last blank into several PRINT\n"
-    "                        statements, so that no text is cut\n"
-    "      --dialect=NAME    qbasic (unnumbered, the default) or gwbasic (numbered)\n"
+    "                        page 437 byte (bbc: MODE 7's, spectrum: the Spectrum's),\n"
+    "                        its nearest ASCII, or ?\n"
+    "      --quotes          print each \" of the text (through CHR$(34)); bbc and\n"
+    "                        spectrum always do, with or without it\n"
+    "      --wrap[=N]        break a line longer than N characters (20 to 80;\n"
+    "                        without N the screen's width: 78, bbc 40, spectrum\n"
+    "                        32) at its last blank into several PRINT statements,\n"
+    "                        so that no text is cut\n"
+    "      --dialect=NAME    qbasic (unnumbered, the default), gwbasic (numbered),\n"
+    "                        bbc (a BBC Micro's BASIC program file, for CHAIN) or\n"
+    "                        spectrum (a ZX Spectrum 48K tape, .tap, for LOAD \"\")\n"
     "      --parts           a text too long for one program (more than 300 lines,\n"
     "                        or more than the machine's memory) becomes up to 99\n"
     "                        listings, each running the next: LISTING, then beside\n"
-    "                        it NAME02.EXT, NAME03.EXT, ... (LISTING's name in 8.3)\n"
+    "                        it NAME02.EXT, NAME03.EXT, ... (LISTING's name in 8.3;\n"
+    "                        bbc: NAME02, a disc's name of 7 characters; spectrum:\n"
+    "                        tapes that LOAD \"\" runs one after the other)\n"
     "      --help            show this help and exit\n"
     "      --version         show the version and exit\n"
     "\n"
@@ -57,9 +64,10 @@ constexpr std::string_view help_text =
     "  255      interrupted (Ctrl-C)\n"
     "\n"
     "Without options the listing is exactly the program's described format. With an\n"
-    "option every string of the listing is closed and every line is at most 255\n"
-    "characters. In a conversion from the command line, basify says on standard error\n"
-    "when the text has something that the options would keep better.\n";
+    "option, and always for bbc and spectrum, every string of the listing is closed\n"
+    "and every line is at most 255 characters. In a conversion from the command\n"
+    "line, basify says on standard error when the text has something that the\n"
+    "options would keep better.\n";
 
 constexpr std::string_view version_text = "basify " BASIFY_VERSION "\n";
 
@@ -110,7 +118,11 @@ std::string_view quote(std::string_view argument, quoting how = quoting::when_ne
 }
 
 // N from 20 to 80, digits only.
+// --wrap without N: the machine's own width, known once every option is read.
+bool wrap_at_machine_width = false;
+
 void take_wrap_width(const char* value) {
+  wrap_at_machine_width = value == nullptr;
   if (value == nullptr) {
     options.wrap_width = wrap_width_default;
     return;
@@ -137,7 +149,8 @@ void take_dialect(const char* value) {
       return;
     }
   }
-  usage_error("unknown dialect ", quote(name, quoting::always), " (qbasic or gwbasic)");
+  usage_error("unknown dialect ", quote(name, quoting::always),
+              " (qbasic, gwbasic, bbc or spectrum)");
 }
 
 // What getopt_long refused, as the user wrote it: a long option is the whole word it
@@ -193,6 +206,9 @@ command_line_names parse_command_line(int argc, char** argv) {
       break;
     }
     take_option(code, argv, word_before);
+  }
+  if (wrap_at_machine_width) {
+    options.wrap_width = target_machine().wrap_default;
   }
   const int names = argc - optind;
   if (names == 0) {

@@ -9,8 +9,10 @@
 // The machine a listing is written for: each value is the index of its row in the
 // machine table (machine_table.h), in the same order.
 enum class listing_dialect : uint8_t {
-  qbasic,   // unnumbered lines, VIEW PRINT 1 TO 25, a pause every 22 statements
-  gwbasic,  // numbered lines for the line-numbered BASICs
+  qbasic,    // unnumbered lines, VIEW PRINT 1 TO 25, a pause every 22 statements
+  gwbasic,   // numbered lines for the line-numbered BASICs
+  bbc,       // the BBC Micro's stored BBC BASIC program, MODE 7
+  spectrum,  // the ZX Spectrum 48K's tape of a Sinclair BASIC program
 };
 
 struct conversion_options {

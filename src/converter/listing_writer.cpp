@@ -23,27 +23,11 @@ constexpr std::string_view open_page_prompt = "PRINT \"press any key to continue
 constexpr std::string_view page_prompt = "PRINT \"press any key to continue...\"";
 constexpr std::string_view end_prompt = "PRINT \"press any key to end...\"";
 
-constexpr int line_number_digits = 5;
 constexpr int described_block = 128;
 
 using listing_line = bounded_text<listing_line_width>;
 
 int32_t next_line_number = 0;
-
-void append_line_number(listing_line& line, int32_t number) {
-  std::array<uint8_t, line_number_digits> digits{};
-  int count = 0;
-  do {
-    digits[count] = static_cast<uint8_t>('0' + number % 10);
-    ++count;
-    number /= 10;
-  } while (number > 0 && count < line_number_digits);
-  while (count > 0) {
-    --count;
-    append_byte(line, digits[count]);
-  }
-  append_byte(line, ' ');
-}
 
 uint8_t written_byte(uint8_t byte) {
   const machine& row = target_machine();
@@ -54,7 +38,8 @@ uint8_t written_byte(uint8_t byte) {
 }
 
 // One line of the listing: the bytes as they are in the described listing; otherwise
-// numbered as the machine numbers its lines, each byte in the machine's form.
+// numbered as the machine numbers its lines, each byte in the machine's form, in the
+// form the machine keeps its programs in.
 void write_line(const uint8_t* bytes, size_t count) {
   if (described_listing()) {
     write_text_bytes(bytes, count);
@@ -62,15 +47,17 @@ void write_line(const uint8_t* bytes, size_t count) {
     return;
   }
   listing_line line;
-  if (next_line_number != 0) {
-    append_line_number(line, next_line_number);
-    next_line_number += target_machine().number_step;
-  }
   for (size_t i = 0; i < count; ++i) {
     append_byte(line, written_byte(bytes[i]));
   }
-  write_text_bytes(line.bytes.data(), line.length);
-  write_line_end();
+  const int32_t number = next_line_number;
+  if (next_line_number != 0) {
+    next_line_number += target_machine().number_step;
+  }
+  // The rows keep every line within what their forms hold (machine_table.cpp).
+  if (!target_machine().form->line(number, line.bytes.data(), line.length)) {
+    runtime_error(error_range_check, place_of(check_site::writer_statement));
+  }
 }
 
 void write_fixed_line(std::string_view text, check_site site) {
@@ -81,10 +68,10 @@ void write_fixed_line(std::string_view text, check_site site) {
 void write_pause_block() {
   const machine& row = target_machine();
   write_fixed_line(row.blank_line, check_site::writer_pause_1);
-  write_fixed_line(reading_options_given() ? page_prompt : open_page_prompt,
+  write_fixed_line(reading_options_given() || row.strings_closed ? page_prompt : open_page_prompt,
                    check_site::writer_pause_2);
   write_fixed_line(row.key_wait, check_site::writer_pause_3);
-  write_fixed_line(row.blank_line, check_site::writer_pause_4);
+  write_fixed_line(row.page_clear ? row.clear : row.blank_line, check_site::writer_pause_4);
 }
 
 void write_header() {
@@ -100,7 +87,11 @@ void write_trailer() {
   write_fixed_line(row.blank_line, check_site::writer_trailer_1);
   write_fixed_line(end_prompt, check_site::writer_trailer_2);
   write_fixed_line(row.key_wait, check_site::writer_trailer_3);
-  write_fixed_line(row.end, check_site::writer_trailer_4);
+  write_line(reinterpret_cast<const uint8_t*>(row.end.data()), row.end.size());
+  if (!described_listing()) {
+    row.form->finish();
+  }
+  io_check(check_site::writer_trailer_4);
 }
 
 // The end of a part that hands over: the pause block's first three lines, then the
@@ -108,14 +99,19 @@ void write_trailer() {
 void write_hand_over(const dos_name& next) {
   const machine& row = target_machine();
   write_fixed_line(row.blank_line, check_site::writer_pause_1);
-  write_fixed_line(reading_options_given() ? page_prompt : open_page_prompt,
+  write_fixed_line(reading_options_given() || row.strings_closed ? page_prompt : open_page_prompt,
                    check_site::writer_pause_2);
   write_fixed_line(row.key_wait, check_site::writer_pause_3);
   listing_line line;
   append_chars(line, row.hand_over);
-  append_bytes(line, next.bytes.data(), next.length);
+  if (row.hand_over_names_part) {
+    append_bytes(line, next.bytes.data(), next.length);
+  }
   append_chars(line, row.hand_over_after);
   write_line(line.bytes.data(), line.length);
+  if (!described_listing()) {
+    row.form->finish();
+  }
   io_check(check_site::writer_hand_over);
 }
 
@@ -130,6 +126,7 @@ void write_program(const path_text& name, int first, int end, const dos_name* ne
   rewrite_text_file();
   io_check(check_site::writer_create);
   next_line_number = target_machine().first_number;
+  target_machine().form->start(text_view(name));
   write_header();
   for (int i = first; i < end; ++i) {
     if (basic_lines[i].pause_before && i > first) {
@@ -182,7 +179,7 @@ void write_listing(const name_text& listing_name) {
 
 void write_listing(const path_text& listing_name) {
   cut_pages();
-  cut_parts(dos_name_of_part(listing_name, 2).length);
+  cut_parts(target_machine().hand_over_names_part ? dos_name_of_part(listing_name, 2).length : 0);
   if (parts.too_many || parts.page_too_big || (!options.parts && !listing_fits())) {
     refuse(check_site::writer_too_big);
   }

@@ -34,6 +34,27 @@
 //   a ";" between items; one quote item; a pause block with a closed and with an open
 //   prompt; the header; the trailer; the hand-over statement's line beyond its name;
 //   the blank line's line.
+//   form             how the program is kept in its file (program_forms.h): text lines
+//                    unless the row says otherwise
+//   of_character     what a character of a UTF-8 text (--utf8) is written as
+//   of_text_byte     what a byte of the text read as code page 437 is written as
+//   quotes_as_items  a double quote of the text is always printed through the quote
+//                    item, as --quotes does on the PC: the machine's strings have no
+//                    other way to hold one that this listing uses
+//   wrap_default     the width of --wrap without N
+//   strings_closed   every string is closed, the page prompt's too, options or not: the
+//                    machine refuses a string that the line end closes
+//   empty_line_blank an empty line of the text prints a blank: where the cursor waits on
+//                    a full row (brandy), a bare line end only ends that row's line
+//   page_clear       the pause block ends with the clear, not the blank line: every page
+//                    starts on a clear screen and nothing scrolls (first_page_rows and
+//                    page_rows are then the same)
+//   part_stem_width, part_extension
+//                    a part's name (part_names.h): the characters of the listing's name
+//                    before the part's number, and whether an extension follows
+//   hand_over_names_part
+//                    the hand-over names the next part's file; else it runs the next
+//                    program wherever the machine finds it (the next one on a tape)
 //
 // Adding a machine: a value in `listing_dialect` (conversion_options.h), its row below in
 // the same place, the name in --help, and a test that runs a listing in that machine's
@@ -45,7 +66,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "converter/bbc_basic_lines.h"
 #include "converter/conversion_options.h"
+#include "converter/program_forms.h"
+#include "converter/sinclair_basic_lines.h"
+#include "converter/spectrum_characters.h"
+#include "converter/teletext_characters.h"
+#include "converter/text_characters.h"
 
 enum class byte_form : uint8_t {
   as_is,  // the byte itself
@@ -89,6 +116,17 @@ struct machine {
   byte_form stopping_bytes;
   bool described_plain;
   memory_costs memory;
+  const program_form* form = &text_program;
+  written_character (*of_character)(char32_t) = cp437_of_character;
+  written_character (*of_text_byte)(uint8_t) = byte_as_it_is;
+  bool quotes_as_items = false;
+  int16_t wrap_default = wrap_width_default;
+  bool strings_closed = false;
+  bool empty_line_blank = false;
+  bool page_clear = false;
+  int16_t part_stem_width = 6;
+  bool part_extension = true;
+  bool hand_over_names_part = true;
 };
 
 // qbasic: the described listing, unnumbered; with a reading option its statements are
@@ -97,7 +135,25 @@ struct machine {
 // README says why).
 // gwbasic: the line-numbered BASICs, as PC-BASIC runs them: their text window ends at
 // row 24, so a page holds 21 rows.
-constexpr std::array<machine, 2> machines = {{
+// bbc: the BBC Micro model B with a disc system, in MODE 7 (40 x 25, teletext): the
+// stored program that CHAIN loads, numbered 10, 15, 20, ... within BBC BASIC's 32767;
+// a part hands over by CHAIN "NOTES02", a disc's name of 7 characters at most;
+// its MOS moves the cursor on at once after a row's last cell. Its memory is on the
+// BBC's terms: a line takes its 4 bytes and its tokenized text (PRINT and CHR$ one byte
+// each); PAGE &1900 to HIMEM &7C00 is 25,344 bytes, less the program's 2-byte end and
+// 256 bytes kept for BASIC's stack below HIMEM.
+// spectrum: the ZX Spectrum 48K: a tape of the program, saved to run from its first
+// line, numbered 1, 2, 3, ... within Sinclair BASIC's 9999; a part hands over by
+// LOAD "", the next program on the tape (the parts' tapes one after the other, as
+// `cat` joins them); 32 x 22 rows above the
+// editor's two, a clear screen for every page (past the bottom the Spectrum's own ROM
+// would stop at "scroll?"). Its cursor waits on a full row until the next character, as
+// brandy's does. Its memory: a line takes 5 bytes and its tokenized text, a number 6
+// more than its digits. A 48K machine has 41,612 bytes from PROG (23755) to RAMTOP
+// (65367), as the emulator's system variables read; the budget keeps 512 of them for
+// the variables' end, the editor's line, the calculator's and the machine's stacks and
+// the room LOAD wants beyond the program.
+constexpr std::array<machine, 4> machines = {{
     {"qbasic",
      80,
      21,
@@ -142,6 +198,71 @@ constexpr std::array<machine, 2> machines = {{
      byte_form::blank,
      false,
      {60290, 7, 2, 1, 6, 64, 63, 22, 59, 10, 6}},
+    {"bbc",
+     40,
+     22,
+     22,
+     true,
+     true,
+     "MODE 7",
+     "CLS",
+     "PRINT \" \"",
+     "K%=GET",
+     "END",
+     "CHAIN \"",
+     "\"",
+     10,
+     5,
+     bbc_highest_line_number,
+     bbc_longest_line,
+     "CHR$(34)",
+     byte_form::as_is,
+     byte_form::blank,
+     false,
+     {25086, 6, 2, 1, 5, 62, 61, 12, 53, 8, 9},
+     &bbc_program,
+     teletext_of_character,
+     teletext_of_cp437,
+     true,
+     40,
+     true,
+     true,
+     false,
+     5,
+     false},
+    {"spectrum",
+     32,
+     19,
+     19,
+     false,
+     false,
+     "",
+     "CLS",
+     "PRINT",
+     "PAUSE 0",
+     "STOP",
+     "LOAD \"\"",
+     "",
+     1,
+     1,
+     sinclair_highest_line_number,
+     255,
+     "CHR$ 34",
+     byte_form::as_is,
+     byte_form::blank,
+     false,
+     {41100, 6, 2, 1, 9, 61, 60, 6, 56, 8, 6},
+     &spectrum_tape,
+     spectrum_of_character,
+     spectrum_of_cp437,
+     true,
+     32,
+     true,
+     false,
+     true,
+     6,
+     true,
+     false},
 }};
 
 // The row of the machine that the options name.

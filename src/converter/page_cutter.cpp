@@ -9,9 +9,11 @@ listing_parts parts;
 
 namespace {
 
+// The page prompt's string is open only in a listing without options on a machine
+// that takes one.
 int32_t pause_cost() {
-  const memory_costs& memory = target_machine().memory;
-  return reading_options_given() ? memory.pause : memory.open_pause;
+  const machine& row = target_machine();
+  return reading_options_given() || row.strings_closed ? row.memory.pause : row.memory.open_pause;
 }
 
 // The hand-over takes the place of the trailer: the pause block's first three lines and

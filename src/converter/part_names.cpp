@@ -3,11 +3,11 @@
 
 #include <string_view>
 
+#include "converter/machine_table.h"
 #include "platform/base/bounded_text.h"
 
 namespace {
 
-constexpr int stem_width = 6;
 constexpr int extension_width = 3;
 constexpr std::string_view empty_stem = "PART";
 constexpr std::string_view default_extension = "BAS";
@@ -66,13 +66,17 @@ dos_name dos_name_of_part(const path_text& listing, int part) {
       last_dot = i;
     }
   }
+  const machine& row = target_machine();
   dos_name name;
-  append_dos(name, listing, start, first_dot, stem_width);
+  append_dos(name, listing, start, first_dot, row.part_stem_width);
   if (name.length == 0) {
     append_chars(name, empty_stem);
   }
   append_byte(name, static_cast<uint8_t>('0' + part / 10 % 10));
   append_byte(name, static_cast<uint8_t>('0' + part % 10));
+  if (!row.part_extension) {
+    return name;
+  }
   append_byte(name, '.');
   const uint8_t stem_end = name.length;
   if (last_dot >= 0) {

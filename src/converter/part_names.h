@@ -5,7 +5,8 @@
 // nothing is left), then k in two digits, then "." and the listing's extension, in upper
 // case and cut to 3 characters ("BAS" when it has none). gpl.bas gives GPL02.BAS,
 // GPL03.BAS, ...; "my notes.txt.bas" gives MYNOTE02.BAS. A file of that name is replaced,
-// as the listing is.
+// as the listing is. A machine's row may take fewer characters of the name and no
+// extension: for bbc, a disc's name of 7 characters at most, gpl.bas gives GPL02.
 #pragma once
 
 #include "platform/base/bounded_text.h"

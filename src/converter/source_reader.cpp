@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "converter/conversion_options.h"
+#include "converter/machine_table.h"
 #include "converter/statement_builder.h"
 #include "converter/text_characters.h"
 #include "places/check_places.h"
@@ -77,7 +78,7 @@ void add_character(uint8_t c) {
   if (line_position <= line_width) {
     ++line_position;
   }
-  if (c == byte_quote && !options.print_quotes &&
+  if (c == byte_quote && !options.print_quotes && !target_machine().quotes_as_items &&
       (options.wrap_width != 0 || piece_length < piece_limit)) {
     findings.quotes = true;
   }
@@ -99,7 +100,15 @@ void add_decoded(char32_t code_point) {
   if (first && code_point == byte_order_mark) {
     return;
   }
-  const written_character written = cp437_of_character(code_point);
+  const written_character written = target_machine().of_character(code_point);
+  for (int i = 0; i < written.length; ++i) {
+    add_character(written.bytes[i]);
+  }
+}
+
+// A byte of the text that is no UTF-8 character, in the machine's own set.
+void add_text_byte(uint8_t byte) {
+  const written_character written = target_machine().of_text_byte(byte);
   for (int i = 0; i < written.length; ++i) {
     add_character(written.bytes[i]);
   }
@@ -109,7 +118,7 @@ void add_decoded(char32_t code_point) {
 void add_held_as_bytes() {
   for (int i = 0; i < held.length; ++i) {
     at_text_start = false;
-    add_character(held.bytes[i]);
+    add_text_byte(held.bytes[i]);
   }
   clear_text(held);
 }
@@ -139,7 +148,7 @@ void add_byte(uint8_t byte) {
   if (held.length == 0) {
     if (!utf8_starts_sequence(byte)) {
       at_text_start = false;
-      add_character(byte);
+      add_text_byte(byte);
       return;
     }
     held_wanted = utf8_announced_length(byte);
@@ -233,7 +242,11 @@ void add_plain_bytes(const uint8_t* bytes, int count) {
 
 void end_line() {
   add_held_as_bytes();
-  const int kept = reading_options_given() ? line_width : line_width - statement_frame;
+  // A machine whose quotes are items closes every statement: only the line's 100
+  // characters are kept.
+  const int kept = reading_options_given() || target_machine().quotes_as_items
+                       ? line_width
+                       : line_width - statement_frame;
   if (options.wrap_width == 0 && line_position > kept) {
     findings.cut_lines = true;
   }

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr uint8_t quote = '"';
+// What an empty line prints where the machine wants a character in it (empty_line_blank).
+constexpr uint8_t blank = ' ';
 constexpr uint8_t tab = 0x09;
 constexpr int tab_cells = 8;
 // A number that a stray double quote left outside any string prints as up to three
@@ -204,9 +206,14 @@ void start_source_line() {
 }
 
 void add_statements(const uint8_t* chars, int count) {
+  const machine& row = target_machine();
+  if (count == 0 && row.empty_line_blank) {
+    chars = &blank;
+    count = 1;
+  }
   start_line();
   start_statement();
-  if (options.print_quotes) {
+  if (options.print_quotes || row.quotes_as_items) {
     add_quoted_statements(chars, count);
   } else {
     add_plain_statement(chars, count);

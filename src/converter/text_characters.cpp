@@ -65,15 +65,19 @@ written_character of_ascii(std::string_view ascii) {
 }  // namespace
 
 written_character cp437_of_character(char32_t code_point) {
+  const int byte = cp437_from_unicode(code_point);
+  if (code_point >= 0x80 && byte >= 0x80) {
+    written_character out;
+    append_byte(out, static_cast<uint8_t>(byte));
+    return out;
+  }
+  return ascii_of_character(code_point);
+}
+
+written_character ascii_of_character(char32_t code_point) {
   if (code_point < 0x80) {
     written_character out;
     append_byte(out, static_cast<uint8_t>(code_point));
-    return out;
-  }
-  const int byte = cp437_from_unicode(code_point);
-  if (byte >= 0x80) {
-    written_character out;
-    append_byte(out, static_cast<uint8_t>(byte));
     return out;
   }
   for (const spelled_character& entry : spelled_out) {
@@ -86,4 +90,10 @@ written_character cp437_of_character(char32_t code_point) {
     return of_ascii(latin_bases.substr(code_point - latin_first, 1));
   }
   return of_ascii("?");
+}
+
+written_character byte_as_it_is(uint8_t byte) {
+  written_character out;
+  append_byte(out, byte);
+  return out;
 }

@@ -13,3 +13,10 @@
 // since BASIC would act on the code instead of showing it.
 using written_character = bounded_text<3>;
 written_character cp437_of_character(char32_t code_point);
+
+// The nearest ASCII of a character, as above for the characters that code page 437 has
+// no glyph for; "?" when there is none. ASCII stays as it is.
+written_character ascii_of_character(char32_t code_point);
+
+// A byte of the text as it is: the PC BASICs show code page 437.
+written_character byte_as_it_is(uint8_t byte);

@@ -203,12 +203,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "basify: too many names: SOURCE and LISTING are wanted\n" + try_help,
                      "",
                      ""},
-        command_case{"unknown_dialect",
-                     {"--dialect=basica", "plain.txt", "x.bas"},
-                     64,
-                     "basify: unknown dialect 'basica' (qbasic or gwbasic)\n" + try_help,
-                     "",
-                     ""},
+        command_case{
+            "unknown_dialect",
+            {"--dialect=basica", "plain.txt", "x.bas"},
+            64,
+            "basify: unknown dialect 'basica' (qbasic, gwbasic, bbc or spectrum)\n" + try_help,
+            "",
+            ""},
         command_case{"dialect_without_name",
                      {"plain.txt", "x.bas", "--dialect"},
                      64,
@@ -505,19 +506,24 @@ TEST_P(same_listing, from_the_command_line_and_the_dialogue) {
   }
 }
 
-const std::array<const char*, 5> option_set_names = {"none", "all", "quotes_wrap_20", "gwbasic",
-                                                     "gwbasic_all"};
+const std::array<const char*, 9> option_set_names = {"none",    "all",         "quotes_wrap_20",
+                                                     "gwbasic", "gwbasic_all", "bbc",
+                                                     "bbc_all", "spectrum",    "spectrum_all"};
 
-INSTANTIATE_TEST_SUITE_P(options, same_listing,
-                         testing::Values(std::vector<std::string>{},
-                                         std::vector<std::string>{"--lf", "--utf8", "--quotes",
-                                                                  "--wrap"},
-                                         std::vector<std::string>{"--quotes", "--wrap=20"},
-                                         std::vector<std::string>{"--dialect=gwbasic"},
-                                         std::vector<std::string>{"--dialect=gwbasic", "--lf",
-                                                                  "--utf8", "--quotes", "--wrap"}),
-                         [](const testing::TestParamInfo<std::vector<std::string>>& info) {
-                           return std::string(option_set_names.at(info.index));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    options, same_listing,
+    testing::Values(
+        std::vector<std::string>{},
+        std::vector<std::string>{"--lf", "--utf8", "--quotes", "--wrap"},
+        std::vector<std::string>{"--quotes", "--wrap=20"},
+        std::vector<std::string>{"--dialect=gwbasic"},
+        std::vector<std::string>{"--dialect=gwbasic", "--lf", "--utf8", "--quotes", "--wrap"},
+        std::vector<std::string>{"--dialect=bbc"},
+        std::vector<std::string>{"--dialect=bbc", "--lf", "--utf8", "--quotes", "--wrap"},
+        std::vector<std::string>{"--dialect=spectrum"},
+        std::vector<std::string>{"--dialect=spectrum", "--lf", "--utf8", "--quotes", "--wrap"}),
+    [](const testing::TestParamInfo<std::vector<std::string>>& info) {
+      return std::string(option_set_names.at(info.index));
+    });
 
 }  // namespace
