@@ -255,6 +255,13 @@ void end_line() {
   }
 }
 
+// Plain bytes are taken a run at a time only where the machine writes each of them as
+// itself (the PC's rows); a machine with a set of its own (teletext, the Spectrum's) has
+// every byte of the text looked up.
+bool plain_runs_as_they_are() {
+  return target_machine().of_text_byte == &byte_as_it_is;
+}
+
 // Reads one line's bytes and its line end: runs of plain bytes at a time, every other
 // byte on its own.
 void read_line() {
@@ -263,12 +270,13 @@ void read_line() {
   line_has_piece = false;
   start_source_line();
   clear_text(source_lines[source_line_count]);
+  const bool plain_runs = plain_runs_as_they_are();
   for (;;) {
     const text_bytes run = next_text_bytes();
     if (run.count == 0) {
       break;
     }
-    const int plain = held.length == 0 ? plain_prefix(run.bytes, run.count) : 0;
+    const int plain = held.length == 0 && plain_runs ? plain_prefix(run.bytes, run.count) : 0;
     if (plain > 0) {
       add_plain_bytes(run.bytes, plain);
       take_text_bytes(plain);

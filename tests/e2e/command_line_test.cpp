@@ -258,7 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "2J",
                       "plain.txt", "x.bas"},
                      64,
-                     "basify: unknown dialect ''$'\\233''2J' (qbasic or gwbasic)\n" + try_help,
+                     "basify: unknown dialect ''$'\\233''2J' (qbasic, gwbasic, bbc or "
+                     "spectrum)\n" +
+                         try_help,
                      "",
                      ""},
         command_case{"escapes_in_a_name",
