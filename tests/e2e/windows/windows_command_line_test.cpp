@@ -61,7 +61,7 @@ TEST(wine_command_line, a_failure_keeps_the_old_listing_and_leaves_nothing) {
   EXPECT_EQ(missing.standard_error, "basify: missing.txt: file not found\n");
   const command_line_result too_long = run_command_line(folder.path(), {"long.txt", "old.bas"});
   EXPECT_EQ(too_long.status, 201);
-  EXPECT_EQ(too_long.standard_error, "basify: long.txt: more than 300 lines\n");
+  EXPECT_EQ(too_long.standard_error, "basify: long.txt: more than 300 lines: use --parts\n");
   EXPECT_EQ(folder.read("old.bas"), "old\r\n");
   EXPECT_EQ(names_in(folder.path()), before);
 }
