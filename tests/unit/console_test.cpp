@@ -1,5 +1,5 @@
 // The console model on its own: the PC console's rules for output, the cursor and the
-// colour, read_key and read_line from scripted keys, and the Ctrl-Break ending.
+// colour, read_key and read_line from scripted keys, and the break (Ctrl-C) ending.
 #include "platform/console/console.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +103,7 @@ std::deque<int> device_keys;
 int shows = 0;
 int discards = 0;
 bool report_to_stderr = false;
-constexpr int break_then_key = -100;  // in a script: Ctrl-Break arrives, then the next key
+constexpr int break_then_key = -100;  // in a script: the break arrives, then the next key
 
 void fake_show() {
   ++shows;
@@ -121,7 +121,7 @@ void fake_show() {
   std::fputs(report.c_str(), stderr);
 }
 
-// An empty script is the user pressing Ctrl-Break while the console waits.
+// An empty script is the user pressing Ctrl-C (the break) while the console waits.
 int fake_wait_key() {
   if (device_keys.empty()) {
     raise_pending_break();
@@ -480,7 +480,7 @@ TEST_F(console_operations, line_input_shows_every_key) {
   EXPECT_EQ(shows, 4);
 }
 
-// ---- Ctrl-Break -----------------------------------------------------------------------
+// ---- The break (Ctrl-C) --------------------------------------------------------------
 
 using console_break_DeathTest = console_operations;
 

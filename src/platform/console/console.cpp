@@ -125,7 +125,7 @@ void discard_typed_ahead() {
   scan_held = false;
 }
 
-// Ctrl-Break: "^C" and a line end at the cursor, then the break ending.
+// The break (Ctrl-C): "^C" and a line end at the cursor, then the break ending.
 [[noreturn]] void break_ending() {
   discard_typed_ahead();
   for (const uint8_t c : {uint8_t{'^'}, uint8_t{'C'}, code_carriage_return, code_line_feed}) {

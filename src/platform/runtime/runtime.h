@@ -3,7 +3,7 @@
 // The endings and the report are the same on every system (runtime.cpp); the hooks are
 // the system's own (posix/signal_hooks.cpp).
 //
-// Every ending runs the same steps first: the console is closed (a Ctrl-Break still
+// Every ending runs the same steps first: the console is closed (a break (Ctrl-C) still
 // pending then turns the ending into the break ending), the terminal is put back, and
 // every signal handler taken at start-up is restored.
 #pragma once
@@ -40,7 +40,7 @@ enum class ending_cursor : uint8_t {
   below_contents,
 };
 
-// The console registers three steps of every ending:
+// The terminal device registers three steps of every ending (terminal_device_startup):
 // - close_console: the last console write; a break still pending turns the ending into
 //   the break ending here (it writes "^C" and calls end_after_break). Run once.
 // - restore_terminal: puts the terminal back (modes, colours, cursor), screen kept.
@@ -74,7 +74,7 @@ void io_check(code_place place);
 // The normal ending: no message, the screen left as it is.
 [[noreturn]] void end_program(int status);
 
-// The ending for Ctrl-Break once "^C" has been written: status 255, no report.
+// The ending for the break (Ctrl-C) once "^C" has been written: status 255, no report.
 [[noreturn]] void end_after_break();
 
 // The pending-break flag, set by SIGINT. `take_pending_break` tests and clears it.

@@ -193,7 +193,7 @@ void prepare_emergency_restore() {
 
 // ---- Raw mode -----------------------------------------------------------------------
 
-// Raw mode keeps the interrupt key (Ctrl-Break) and output processing, and nothing else
+// Raw mode keeps the interrupt key (the break, Ctrl-C) and output processing, and nothing else
 // of the line discipline: every other key, Ctrl-S, Ctrl-Z and Ctrl-\ among them, arrives.
 termios raw_mode(const termios& original) {
   termios raw = original;
