@@ -26,6 +26,7 @@
 #include "platform/console/console_device.h"
 #include "platform/console/keys.h"
 #include "platform/files/text_file.h"
+#include "platform/runtime/posix/descriptor_wait.h"
 #include "platform/runtime/posix/signal_wakeup.h"
 #include "platform/runtime/runtime.h"
 #include "platform/terminal/key_decoder.h"
@@ -106,9 +107,10 @@ bool write_all(int fd, const char* bytes, size_t length) {
       continue;
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd writable{fd, POLLOUT, 0};
-      const int ready = poll(&writable, 1, stalled_write_ms);
-      if ((ready > 0 && (writable.revents & POLLOUT) != 0) || (ready < 0 && errno == EINTR)) {
+      const descriptor_wait writable =
+          wait_on_descriptor(fd, POLLOUT, stalled_write_ms, wake_on_signal::no);
+      if ((writable.ready > 0 && (writable.events & POLLOUT) != 0) ||
+          (writable.ready < 0 && writable.error == EINTR)) {
         continue;
       }
     }
@@ -121,16 +123,16 @@ bool write_all(int fd, const char* bytes, size_t length) {
 // reader has stopped (a stopped emulator, a paused SSH client) takes nothing for as long
 // as it likes: the break must end that wait as it ends the waits on files.
 bool wait_until_writable() {
-  std::array<pollfd, 2> watched = {{{terminal.fd, POLLOUT, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
   for (;;) {
     if (break_pending()) {
       return false;
     }
-    const int ready = poll(watched.data(), watched.size(), longest_wait_ms());
-    if (ready > 0 && watched[1].revents != 0) {
+    const descriptor_wait wait =
+        wait_on_descriptor(terminal.fd, POLLOUT, longest_wait_ms(), wake_on_signal::yes);
+    if (wait.ready > 0 && wait.woken) {
       drain_signal_wakeup();  // a resize or a continue is taken at the next paint or wait
     }
-    if (ready > 0 && watched[0].revents != 0) {
+    if (wait.ready > 0 && wait.events != 0) {
       return true;  // writable, or gone, which the next write tells
     }
   }
@@ -426,19 +428,18 @@ void wait_for_answers(long long deadline_ms) {
     if (left <= 0) {
       return;
     }
-    std::array<pollfd, 2> watched = {{{terminal.fd, POLLIN, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
-    const int ready =
-        poll(watched.data(), watched.size(), static_cast<int>(std::min(left, modes_check_ms)));
-    if (ready < 0 && errno != EINTR && errno != EAGAIN) {
+    const descriptor_wait wait = wait_on_descriptor(
+        terminal.fd, POLLIN, static_cast<int>(std::min(left, modes_check_ms)), wake_on_signal::yes);
+    if (wait.ready < 0 && wait.error != EINTR && wait.error != EAGAIN) {
       return;
     }
-    if (watched[1].revents != 0) {
+    if (wait.woken) {
       return;  // the wait for a key takes the signal
     }
-    if (ready <= 0) {
+    if (wait.ready <= 0) {
       continue;  // the deadline ends the loop
     }
-    if ((watched[0].revents & POLLIN) == 0) {
+    if ((wait.events & POLLIN) == 0) {
       return;  // hung up: the wait for a key finds out
     }
     read_input();
@@ -562,31 +563,30 @@ int tty_wait_key() {
       take_signals();  // a wait that drained the wake-up saw it (a stalled paint's)
       return key_none;
     }
-    std::array<pollfd, 2> watched = {{{terminal.fd, POLLIN, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
-    const int ready = poll(watched.data(), watched.size(), key_wait_ms());
-    const int poll_error = errno;
+    const descriptor_wait wait =
+        wait_on_descriptor(terminal.fd, POLLIN, key_wait_ms(), wake_on_signal::yes);
     const int timed_out = pass_time();
     if (timed_out != key_none) {
       return timed_out;
     }
-    if (ready < 0) {
-      if (poll_error == EINTR || poll_error == EAGAIN) {
+    if (wait.ready < 0) {
+      if (wait.error == EINTR || wait.error == EAGAIN) {
         take_signals();
         return key_none;
       }
       terminal_lost();
     }
-    if (ready == 0 && wakeup_missing()) {
+    if (wait.ready == 0 && wakeup_missing()) {
       take_signals();
       return key_none;
     }
-    if (watched[1].revents != 0) {
+    if (wait.woken) {
       take_signals();
       return key_none;
     }
-    if ((watched[0].revents & POLLIN) != 0) {
+    if ((wait.events & POLLIN) != 0) {
       read_input();
-    } else if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    } else if ((wait.events & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
       terminal_lost();
     }
   }
@@ -629,7 +629,8 @@ void tty_restore(ending_cursor cursor) {
   terminal.handed_back = true;
 }
 
-// Inside a signal handler: only write, poll and tcsetattr on bytes built beforehand.
+// Inside a signal handler: only write, the descriptor wait and tcsetattr on bytes built
+// beforehand.
 void tty_emergency_restore(ending_cursor cursor) {
   if (terminal.raw == 0) {
     return;
