@@ -195,7 +195,7 @@ void set_text_file_block(int bytes) {
                                                    : bytes;
 }
 
-void reset_text_file() {
+void open_text_file_for_reading() {
   text_file.fill = 0;
   text_file.position = 0;
   text_file.text_end = 0;
@@ -212,7 +212,7 @@ void reset_text_file() {
   text_file.mode = file_mode::reading;
 }
 
-void rewrite_text_file() {
+void create_text_file() {
   text_file.fill = 0;
   text_file.position = 0;
   if (text_file.name.length == 0) {

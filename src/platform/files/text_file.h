@@ -75,11 +75,11 @@ void assign_text_file(const name_text& name);
 void set_text_file_block(int bytes);
 
 // Opens the named file read-only; an empty name reads standard input.
-void reset_text_file();
+void open_text_file_for_reading();
 
 // Creates the named file (new, or an existing one emptied); an empty name writes
 // standard output.
-void rewrite_text_file();
+void create_text_file();
 
 // True at the first 0x1A byte or at the end of the file; consumes nothing.
 bool text_file_at_end();

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/base/error_numbers.h"
+#include "platform/runtime/ending_cursor.h"
 
 // Where an I/O check stands in the program, shown in the run-time error report as
 // SSSS:OOOO. Each check site has its own place; 0000:0000 is never used.
@@ -30,15 +31,6 @@ constexpr code_place division_by_zero_place = {0x0340, 0x0013};
 // terminal back before it stops. Signals blocked at start-up are unblocked; on POSIX,
 // standard streams closed at start-up are taken by /dev/null first.
 void runtime_startup();
-
-// Where an ending leaves the terminal's cursor. The break's "^C" and the run-time error
-// report are written at the cursor and end with their own line end, so the cursor stays
-// there; every other ending hands the terminal back below what the screen shows, so that
-// the shell's prompt starts at column 1 of a free line.
-enum class ending_cursor : uint8_t {
-  at_cursor,
-  below_contents,
-};
 
 // The terminal device registers three steps of every ending (terminal_device_startup):
 // - close_console: the last console write; a break still pending turns the ending into

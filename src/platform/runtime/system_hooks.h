@@ -8,7 +8,7 @@
 #include "platform/base/byte_buffer.h"
 #include "platform/runtime/runtime.h"
 
-// ---- Given by the system's hooks (posix/signal_hooks.cpp) ----------------------------
+// ---- Given by the system's hooks (posix/signal_hooks.cpp, posix/standard_streams.cpp) --
 
 // Takes over the signal hooks (runtime_startup).
 void take_system_hooks();

@@ -198,7 +198,7 @@ struct paint_passes {
   std::array<int16_t, most_passes> sgr{};
   size_t count = 0;
   // By row, a bit for each pass that has a cell of that row to paint.
-  std::array<uint32_t, screen_rows> rows{};
+  std::array<uint32_t, console_rows> rows{};
 };
 static_assert(most_passes <= 32);
 
@@ -465,7 +465,7 @@ void plan_passes(painter& p) {
   paint_passes& passes = p.passes;
   const auto cursor_sgr = static_cast<int16_t>(p.cursor_sgr);
   add_pass(passes, p.painted.sgr == cursor_sgr ? int16_t{0} : static_cast<int16_t>(p.painted.sgr));
-  std::array<bool, screen_rows> cursor_colour_rows{};
+  std::array<bool, console_rows> cursor_colour_rows{};
   for (int row = 1; row <= p.rows; ++row) {
     for (int column = 1; column <= p.columns; ++column) {
       const console_cell cell = model_cell(p, column, row);
@@ -592,7 +592,7 @@ void show_cursor_colour(painted_screen& painted, paint_buffer& out) {
 }
 
 terminal_size visible_part(const terminal_size& size) {
-  return {std::clamp(size.columns, 1, screen_columns), std::clamp(size.rows, 1, screen_rows)};
+  return {std::clamp(size.columns, 1, console_columns), std::clamp(size.rows, 1, console_rows)};
 }
 
 // The last row, 1 to `visible.rows`, that shows anything; 0 when the screen is blank.
@@ -610,9 +610,9 @@ int last_row_shown(const console_model& model, const terminal_size& visible) {
 // The cursor's place at the hand-back; below the contents, a line feed when the row
 // below them is past the terminal's last row (it scrolls, and changes no cell).
 void put_hand_back_move(restore_buffer& out, const console_model& model,
-                        const painted_screen& painted, hand_back_place place) {
+                        const painted_screen& painted, ending_cursor place) {
   const terminal_size visible = visible_part(painted.size);
-  if (place == hand_back_place::at_cursor) {
+  if (place == ending_cursor::at_cursor) {
     put_piece(out, absolute_move(std::min<int>(model.column, visible.columns),
                                  std::min<int>(model.row, visible.rows)));
     return;
@@ -630,7 +630,7 @@ void put_hand_back_move(restore_buffer& out, const console_model& model,
 // shell writes on erased and the cursor's own colour back, then character set, cursor and
 // autowrap as a terminal has them by default.
 void put_restore(restore_buffer& out, const console_model& model, const painted_screen& painted,
-                 hand_back_place place) {
+                 ending_cursor place) {
   put(out, sequence::reset_graphic);
   put_hand_back_move(out, model, painted, place);
   if (painted.palette == terminal_palette::pc) {
@@ -730,8 +730,8 @@ void terminal_forget(painted_screen& painted, terminal_size size) {
   painted.known = false;
   painted.cursor_column = 0;
   painted.cursor_row = 0;
-  painted.size = {size.columns > 0 ? size.columns : screen_columns,
-                  size.rows > 0 ? size.rows : screen_rows};
+  painted.size = {size.columns > 0 ? size.columns : console_columns,
+                  size.rows > 0 ? size.rows : console_rows};
 }
 
 bool terminal_paint_queries(paint_buffer& out) {
@@ -744,14 +744,14 @@ bool terminal_paint_queries(paint_buffer& out) {
 }
 
 void terminal_paint_restore(const console_model& model, const painted_screen& painted,
-                            hand_back_place place, restore_buffer& out) {
+                            ending_cursor place, restore_buffer& out) {
   if (painted.started) {
     put_restore(out, model, painted, place);
   }
 }
 
 void terminal_paint_emergency_restore(const console_model& model, const painted_screen& painted,
-                                      hand_back_place place, restore_buffer& out) {
+                                      ending_cursor place, restore_buffer& out) {
   if (painted.started) {
     put(out, sequence::cancel);
     put_restore(out, model, painted, place);

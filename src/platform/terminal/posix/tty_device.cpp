@@ -51,7 +51,7 @@ constexpr int stalled_write_ms = 500;
 // (the report that SIGFPE writes keeps it at the cursor), rebuilt before each paint goes
 // out so that a signal handler never builds anything. Two copies: the handler reads the
 // one that `emergency_current` names while the other is rebuilt.
-using emergency_bytes = std::array<restore_buffer, 2>;  // by hand_back_place
+using emergency_bytes = std::array<restore_buffer, 2>;  // by ending_cursor
 
 struct terminal_state {
   int fd = -1;
@@ -176,16 +176,10 @@ void send(const char* bytes, size_t length) {
   }
 }
 
-hand_back_place place_of(ending_cursor cursor) {
-  return cursor == ending_cursor::at_cursor ? hand_back_place::at_cursor
-                                            : hand_back_place::below_contents;
-}
-
 void prepare_emergency_restore() {
   const int next = 1 - terminal.emergency_current;
   emergency_bytes& bytes = terminal.emergency[static_cast<size_t>(next)];
-  for (const hand_back_place place :
-       {hand_back_place::at_cursor, hand_back_place::below_contents}) {
+  for (const ending_cursor place : {ending_cursor::at_cursor, ending_cursor::below_contents}) {
     restore_buffer& out = bytes[static_cast<size_t>(place)];
     clear_buffer(out);
     terminal_paint_emergency_restore(console, terminal.painted, place, out);
@@ -620,7 +614,7 @@ void tty_restore(ending_cursor cursor) {
   }
   paint_if_due();
   restore_buffer bytes;
-  terminal_paint_restore(console, terminal.painted, place_of(cursor), bytes);
+  terminal_paint_restore(console, terminal.painted, cursor, bytes);
   send(bytes.bytes.data(), bytes.length);
   // A terminal that takes no output would never drain.
   tcsetattr(terminal.fd, terminal.stalled || terminal.lost ? TCSANOW : TCSADRAIN,
@@ -635,8 +629,9 @@ void tty_emergency_restore(ending_cursor cursor) {
   if (terminal.raw == 0) {
     return;
   }
-  const restore_buffer& bytes = terminal.emergency[static_cast<size_t>(terminal.emergency_current)]
-                                                  [static_cast<size_t>(place_of(cursor))];
+  const restore_buffer& bytes =
+      terminal
+          .emergency[static_cast<size_t>(terminal.emergency_current)][static_cast<size_t>(cursor)];
   if (!terminal.lost) {
     write_all(terminal.fd, bytes.bytes.data(), bytes.length);
   }

@@ -47,10 +47,10 @@ struct win32_console_state {
   HANDLE input = INVALID_HANDLE_VALUE;
   HANDLE output = INVALID_HANDLE_VALUE;
   saved_console saved;
-  bool taken = false;             // the modes were changed: a restore is due
-  bool lost = false;              // the console went away: nothing more is written
-  COORD origin{};                 // the buffer cell that shows the model's (1, 1)
-  int buffer_rows = screen_rows;  // the buffer's rows from the origin down
+  bool taken = false;              // the modes were changed: a restore is due
+  bool lost = false;               // the console went away: nothing more is written
+  COORD origin{};                  // the buffer cell that shows the model's (1, 1)
+  int buffer_rows = console_rows;  // the buffer's rows from the origin down
   console_colours colours;
   shown_cells shown;
   cell_paint paint;
@@ -79,7 +79,7 @@ COORD buffer_cell(int column, int row) {
 void learn_size() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (GetConsoleScreenBufferInfo(device.output, &info) == 0) {
-    forget_cells(device.shown, screen_columns, screen_rows);
+    forget_cells(device.shown, console_columns, console_rows);
     return;
   }
   device.buffer_rows = info.dwSize.Y - device.origin.Y;
@@ -90,7 +90,7 @@ void write_cells() {
   const cell_paint& p = device.paint;
   const int width = p.right - p.left + 1;
   const int height = p.bottom - p.top + 1;
-  std::array<CHAR_INFO, size_t{screen_columns} * screen_rows> cells{};
+  std::array<CHAR_INFO, size_t{console_columns} * console_rows> cells{};
   for (int i = 0; i < width * height; ++i) {
     cells[static_cast<size_t>(i)].Char.UnicodeChar =
         static_cast<WCHAR>(p.cells[static_cast<size_t>(i)].character);
