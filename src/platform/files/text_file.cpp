@@ -12,8 +12,7 @@ text_file_record text_file;
 
 namespace {
 
-console_output_sink console_sink = nullptr;
-console_terminal_test is_console_terminal = nullptr;
+const console_output* console_binding = nullptr;
 bool whole_files = false;
 bool held_files = false;
 
@@ -81,7 +80,7 @@ bool ends_text(int byte) {
 // The console takes the bytes as its own output, so that nothing in a text ever reaches
 // the terminal as a control sequence.
 void hand_over_to_console() {
-  console_sink(
+  console_binding->write(
       {reinterpret_cast<const char*>(buffer_bytes()), static_cast<size_t>(text_file.fill)});
 }
 
@@ -140,9 +139,8 @@ void put_bytes(const uint8_t* bytes, size_t count) {
 
 }  // namespace
 
-void bind_console_output(console_output_sink sink, console_terminal_test is_console) {
-  console_sink = sink;
-  is_console_terminal = is_console;
+void bind_console_output(const console_output* binding) {
+  console_binding = binding;
 }
 
 void replace_files_whole() {
@@ -227,8 +225,7 @@ void create_text_file() {
     }
     text_file.replacing = whole_files;
   }
-  text_file.console = console_sink != nullptr && is_console_terminal != nullptr &&
-                      is_console_terminal(text_file.handle);
+  text_file.console = console_binding != nullptr && console_binding->is_console(text_file.handle);
   text_file.device = text_file.console || os_is_device(text_file.handle);
   text_file.mode = file_mode::writing;
 }

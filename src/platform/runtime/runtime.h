@@ -32,18 +32,25 @@ constexpr code_place division_by_zero_place = {0x0340, 0x0013};
 // standard streams closed at start-up are taken by /dev/null first.
 void runtime_startup();
 
-// The terminal device registers three steps of every ending (terminal_device_startup):
-// - close_console: the last console write; a break still pending turns the ending into
-//   the break ending here (it writes "^C" and calls end_after_break). Run once.
-// - restore_terminal: puts the terminal back (modes, colours, cursor), screen kept.
-// - emergency_restore: the same from inside a signal handler (async-signal-safe).
-void runtime_on_ending(void (*close_console)(), void (*restore_terminal)(ending_cursor),
-                       void (*emergency_restore)(ending_cursor));
+// What the run time calls back in the terminal device, which attaches them at its start-up
+// (terminal_device_startup), as it attaches the console's device (console_device.h). Every
+// ending runs the first three; the file services run the last before every operation that
+// may block, so that the screen never lags behind while a source or a listing keeps the
+// program waiting.
+struct terminal_steps {
+  // The last console write; a break still pending turns the ending into the break ending
+  // here (it writes "^C" and calls end_after_break). Run once.
+  void (*close_console)();
+  // Puts the terminal back (modes, colours, cursor), screen kept.
+  void (*restore_terminal)(ending_cursor cursor);
+  // The same from inside a signal handler (async-signal-safe).
+  void (*emergency_restore)(ending_cursor cursor);
+  // Paints what is due before a wait on a file.
+  void (*bring_screen_up_to_date)();
+};
 
-// Waits on files: the console device registers how it brings the screen up to date, and
-// the file services run that step before every operation that may block, so that the
-// screen never lags behind while a source or a listing keeps the program waiting.
-void runtime_on_file_wait(void (*bring_screen_up_to_date)());
+// From now on the endings and the waits on files call `steps` (nullptr: none).
+void runtime_attach_terminal(const terminal_steps* steps);
 void before_file_wait();
 
 // A break during a wait on a file ends the program at once, as the break does: the

@@ -88,5 +88,6 @@ bool is_listing_terminal(int handle) {
 
 void command_line_terminal_startup() {
   charset = &locale_charset(charset_storage);
-  bind_console_output(write_glyphs, is_listing_terminal);
+  static const console_output output = {write_glyphs, is_listing_terminal};
+  bind_console_output(&output);
 }

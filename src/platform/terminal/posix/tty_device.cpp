@@ -685,6 +685,9 @@ void learn_background_erase() {
 
 void terminal_device_startup() {
   static const console_device device = {tty_show, tty_wait_key, tty_discard_input};
+  static const console_output output = {write_text, tty_is_console_fd};
+  static const terminal_steps steps = {console_close, tty_restore, tty_emergency_restore,
+                                       tty_flush};
   refuse_a_dumb_terminal();
   terminal.fd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (terminal.fd < 0 || tcgetattr(terminal.fd, &terminal.original) != 0) {
@@ -692,8 +695,7 @@ void terminal_device_startup() {
                  std::strerror(errno));
     end_program(exit_no_terminal);
   }
-  runtime_on_ending(console_close, tty_restore, tty_emergency_restore);
-  runtime_on_file_wait(tty_flush);
+  runtime_attach_terminal(&steps);
   learn_character_set();
   learn_background_erase();
   learn_gnu_screen();
@@ -709,5 +711,5 @@ void terminal_device_startup() {
   terminal.last_tick_ms = now_ms();
   terminal.started_ms = terminal.last_tick_ms;
   console_attach(&device);
-  bind_console_output(write_text, tty_is_console_fd);
+  bind_console_output(&output);
 }

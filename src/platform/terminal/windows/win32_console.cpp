@@ -356,19 +356,21 @@ void win32_console_flush() {
 void terminal_device_startup() {
   static const console_device console_device_calls = {console_show, console_wait_key,
                                                       console_discard_input};
+  static const console_output output = {write_text, is_console_handle};
+  static const terminal_steps steps = {console_close, console_restore, console_emergency_restore,
+                                       win32_console_flush};
   device.input = open_console(L"CONIN$");
   device.output = open_console(L"CONOUT$");
   if (device.input == INVALID_HANDLE_VALUE || device.output == INVALID_HANDLE_VALUE) {
     no_console("CONIN$, CONOUT$");
   }
   take_colours_and_origin();
-  runtime_on_ending(console_close, console_restore, console_emergency_restore);
-  runtime_on_file_wait(win32_console_flush);
+  runtime_attach_terminal(&steps);
   take_modes();
   learn_size();
   device.last_paint_ms = now_ms();
   console_attach(&console_device_calls);
-  bind_console_output(write_text, is_console_handle);
+  bind_console_output(&output);
 }
 
 // The Windows console shows every byte that the command line writes as a glyph: basify
