@@ -14,7 +14,8 @@
 
 #include "platform/console/console_device.h"
 #include "platform/console/keys.h"
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/endings.h"
+#include "platform/runtime/pending_signals.h"
 
 console_model console;
 

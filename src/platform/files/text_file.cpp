@@ -6,7 +6,7 @@
 
 #include "platform/base/error_numbers.h"
 #include "platform/files/os_files.h"
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/io_result.h"
 
 text_file_record text_file;
 

@@ -1,7 +1,10 @@
 // The run time: the pending I/O result, the run-time error report and the endings. What
 // the operating system does for them (its hooks, its standard output) is behind
 // system_hooks.h.
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/endings.h"
+#include "platform/runtime/io_result.h"
+#include "platform/runtime/messages.h"
+#include "platform/runtime/pending_signals.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "platform/base/byte_buffer.h"
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/endings.h"
+#include "platform/runtime/io_result.h"
+#include "platform/runtime/messages.h"
 
 // ---- Given by the system's hooks (posix/signal_hooks.cpp, posix/standard_streams.cpp) --
 

@@ -19,10 +19,11 @@
 #include "platform/base/cp437.h"
 #include "platform/base/error_numbers.h"
 #include "platform/files/posix/posix_files.h"
+#include "platform/runtime/endings.h"
+#include "platform/runtime/pending_signals.h"
 #include "platform/runtime/posix/descriptor_wait.h"
 #include "platform/runtime/posix/signal_wakeup.h"
 #include "platform/runtime/posix/standard_streams.h"
-#include "platform/runtime/runtime.h"
 
 // Files, inode numbers and folder offsets of 64 bits: on 32-bit glibc only through the
 // 64-bit file interfaces (_FILE_OFFSET_BITS=64, set by the build), without which stat and

@@ -15,9 +15,11 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/runtime/endings.h"
+#include "platform/runtime/io_result.h"
+#include "platform/runtime/pending_signals.h"
 #include "platform/runtime/posix/signal_wakeup.h"
 #include "platform/runtime/posix/standard_streams.h"
-#include "platform/runtime/runtime.h"
 #include "platform/runtime/system_hooks.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "platform/files/posix/posix_files.h"
 #include "platform/files/text_file.h"
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/io_result.h"
 #include "platform/terminal/cp437_fallbacks.h"
 #include "platform/terminal/posix/locale_charset.h"
 #include "platform/terminal/terminal_device.h"

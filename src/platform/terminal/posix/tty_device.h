@@ -4,7 +4,7 @@
 // what the device's own tests call.
 #pragma once
 
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/endings.h"
 
 // Shows the console's changes; quick runs of them are painted together.
 void tty_show();

@@ -17,7 +17,7 @@
 #include "platform/console/keys.h"
 #include "platform/files/text_file.h"
 #include "platform/files/windows/windows_files.h"
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/endings.h"
 #include "platform/runtime/windows/break_wakeup.h"
 #include "platform/terminal/terminal_device.h"
 #include "platform/terminal/windows/cell_painter.h"
