@@ -165,7 +165,7 @@ path_text file_name_of(const char* given, std::string_view shown) {
   return name;
 }
 
-// The hints: what the described format is about to lose or garble, each once.
+// The hints: what the plain listing is about to lose or garble, each once.
 void tell_findings(std::string_view source) {
   if (findings.lf_alone) {
     tell(source, "lines end with LF alone, which the listing keeps as text: use --lf");
@@ -238,7 +238,7 @@ void answer_on_standard_output(std::string_view text) {
   runtime_on_report(report_failure);
   reported_name = "standard output";
   assign_text_file(path_text{});
-  rewrite_text_file();
+  create_text_file();
   write_text_bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   close_text_file();
   io_check({0, 0});

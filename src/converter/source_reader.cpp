@@ -1,5 +1,5 @@
 // The source reader: the text file's lines, byte by byte, into the tables with their
-// PRINT statements. The described rules (a line ends at CR, an LF right after it belongs
+// PRINT statements. The plain rules (a line ends at CR, an LF right after it belongs
 // to the line end, 100 bytes of a line are kept) hold unless an option says otherwise:
 // --lf ends a line at LF alone too, --utf8 turns each UTF-8 character into its code page
 // 437 byte, --wrap keeps the whole line in pieces of at most N characters.
@@ -26,7 +26,7 @@ constexpr uint8_t byte_lf = 0x0A;
 constexpr uint8_t byte_blank = 0x20;
 constexpr uint8_t byte_quote = 0x22;
 constexpr char32_t byte_order_mark = 0xFEFF;
-// PRINT, a blank and the two double quotes around the line: the described statement of
+// PRINT, a blank and the two double quotes around the line: the plain statement of
 // 100 characters keeps 92 of the line.
 constexpr int statement_frame = 8;
 
@@ -321,7 +321,7 @@ void read_source_file(const name_text& source_name) {
 
 void read_source_file(const path_text& source_name) {
   assign_text_file(source_name);
-  reset_text_file();
+  open_text_file_for_reading();
   io_check(check_site::reader_open);
   line_count = 0;
   source_line_count = 0;
