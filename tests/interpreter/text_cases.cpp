@@ -82,7 +82,10 @@ text_case quotes_case() {
 text_case quote_items_case() {
   std::vector<std::string> lines;
   for (int i = 1; i <= 30; ++i) {
-    std::string line = "q" + std::to_string(i) + "\"";
+    // Built piece by piece: GCC 12 warns falsely (-Wrestrict) on the sum in Release.
+    std::string line = "q";
+    line += std::to_string(i);
+    line += '"';
     const size_t length = 41 + static_cast<size_t>(i * 23) % 60;
     line.resize(length, static_cast<char>('a' + i % 26));
     lines.push_back(line);
