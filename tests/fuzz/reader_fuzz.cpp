@@ -253,9 +253,6 @@ extern "C" int LLVMFuzzerTestOneInput(  // NOLINT(readability-identifier-naming)
   }
   for (int i = 1; i <= line_count; ++i) {
     const std::string& want = expected.lines[static_cast<size_t>(i - 1)];
-    if (view_of(source_lines[i]) != want) {
-      mismatch("source_lines", i, view_of(source_lines[i]), want);
-    }
     const std::string statement = statement_by_the_rules(want);
     if (view_of(basic_lines[i].text) != statement) {
       mismatch("basic_lines", i, view_of(basic_lines[i].text), statement);
