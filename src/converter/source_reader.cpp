@@ -220,7 +220,9 @@ void add_plain_bytes(const uint8_t* bytes, int count) {
   piece_length += taken;
 }
 
-void end_line() {
+// After the line end: what the line still holds goes into its statements, and what the
+// hints need is noted.
+void finish_source_line() {
   add_held_as_bytes();
   // A machine whose quotes are items closes every statement: only the line's 100
   // characters are kept.
@@ -244,7 +246,7 @@ bool plain_runs_as_they_are() {
 
 // Reads one line's bytes and its line end: runs of plain bytes at a time, every other
 // byte on its own.
-void read_line() {
+void read_source_line() {
   piece_length = 0;
   line_position = 0;
   line_has_piece = false;
@@ -308,9 +310,9 @@ void read_source_file(const path_text& source_name) {
       runtime_error(error_range_check, place_of(check_site::reader_too_many_lines));
     }
     ++text_lines;
-    read_line();
+    read_source_line();
     io_check(check_site::reader_line);
-    end_line();
+    finish_source_line();
   }
   close_text_file();
   io_check(check_site::reader_close);
