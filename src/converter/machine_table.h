@@ -72,7 +72,7 @@
 #include "converter/sinclair_basic_lines.h"
 #include "converter/spectrum_characters.h"
 #include "converter/teletext_characters.h"
-#include "converter/text_characters.h"
+#include "converter/cp437_characters.h"
 
 enum class byte_form : uint8_t {
   as_is,  // the byte itself

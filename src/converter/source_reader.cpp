@@ -11,7 +11,7 @@
 #include "converter/conversion_options.h"
 #include "converter/machine_table.h"
 #include "converter/statement_builder.h"
-#include "converter/text_characters.h"
+#include "converter/cp437_characters.h"
 #include "places/check_places.h"
 #include "platform/base/error_numbers.h"
 #include "platform/base/utf8.h"

@@ -11,7 +11,7 @@
 #include "converter/line_tables.h"
 #include "converter/listing_writer.h"
 #include "converter/source_reader.h"
-#include "converter/text_characters.h"
+#include "converter/cp437_characters.h"
 #include "temp_folder.h"
 #include "typed_name.h"
 
@@ -166,7 +166,7 @@ TEST_F(with_options, utf8_without_the_option_is_found_and_kept) {
   EXPECT_TRUE(findings.utf8_characters);
 }
 
-TEST(text_characters, curly_double_quotes_become_plain_ones) {
+TEST(cp437_characters, curly_double_quotes_become_plain_ones) {
   EXPECT_EQ(text_view(cp437_of_character(0x201C)), "\"");
   EXPECT_EQ(text_view(cp437_of_character(0x201D)), "\"");
 }
