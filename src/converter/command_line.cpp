@@ -124,7 +124,7 @@ bool wrap_at_machine_width = false;
 void take_wrap_width(const char* value) {
   wrap_at_machine_width = value == nullptr;
   if (value == nullptr) {
-    options.wrap_width = wrap_width_default;
+    conversion.wrap_width = wrap_width_default;
     return;
   }
   int width = 0;
@@ -137,7 +137,7 @@ void take_wrap_width(const char* value) {
   if (!digits || width < wrap_width_least || width > wrap_width_most) {
     usage_error("--wrap takes a width from 20 to 80, not ", quote(value));
   }
-  options.wrap_width = width;
+  conversion.wrap_width = width;
 }
 
 // A dialect is the name of a row of the machine table.
@@ -145,7 +145,7 @@ void take_dialect(const char* value) {
   const std::string_view name = value;
   for (size_t i = 0; i < machines.size(); ++i) {
     if (machines[i].name == name) {
-      options.dialect = static_cast<listing_dialect>(i);
+      conversion.dialect = static_cast<listing_dialect>(i);
       return;
     }
   }
@@ -171,13 +171,13 @@ void take_option(int code, char** argv, int word_before) {
     case option_version:
       answer_on_standard_output(version_text);
     case option_lf:
-      options.lf_ends_line = true;
+      conversion.lf_ends_line = true;
       return;
     case option_utf8:
-      options.utf8_text = true;
+      conversion.utf8_text = true;
       return;
     case option_quotes:
-      options.print_quotes = true;
+      conversion.print_quotes = true;
       return;
     case option_wrap:
       take_wrap_width(optarg);
@@ -186,7 +186,7 @@ void take_option(int code, char** argv, int word_before) {
       take_dialect(optarg);
       return;
     case option_parts:
-      options.parts = true;
+      conversion.parts = true;
       return;
     case ':':
       usage_error("option needs a value: ", refused_option(argv, word_before));
@@ -208,7 +208,7 @@ command_line_names parse_command_line(int argc, char** argv) {
     take_option(code, argv, word_before);
   }
   if (wrap_at_machine_width) {
-    options.wrap_width = target_machine().wrap_default;
+    conversion.wrap_width = target_machine().wrap_default;
   }
   const int names = argc - optind;
   if (names == 0) {

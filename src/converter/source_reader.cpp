@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "converter/conversion_options.h"
+#include "converter/cp437_characters.h"
 #include "converter/machine_table.h"
 #include "converter/statement_builder.h"
-#include "converter/cp437_characters.h"
 #include "places/check_places.h"
 #include "platform/base/error_numbers.h"
 #include "platform/base/utf8.h"
@@ -69,11 +69,11 @@ void add_character(uint8_t c) {
   if (line_position <= line_width) {
     ++line_position;
   }
-  if (c == byte_quote && !options.print_quotes && !target_machine().quotes_as_items &&
-      (options.wrap_width != 0 || piece_length < piece_limit)) {
+  if (c == byte_quote && !conversion.print_quotes && !target_machine().quotes_as_items &&
+      (conversion.wrap_width != 0 || piece_length < piece_limit)) {
     findings.quotes = true;
   }
-  if (options.wrap_width != 0) {
+  if (conversion.wrap_width != 0) {
     piece[piece_length++] = c;
     if (piece_length > piece_limit) {
       break_piece();
@@ -118,7 +118,7 @@ void complete_character() {
     add_held_as_bytes();
     return;
   }
-  if (!options.utf8_text) {
+  if (!conversion.utf8_text) {
     findings.utf8_characters = true;
     add_held_as_bytes();
     return;
@@ -189,8 +189,8 @@ int plain_prefix(const uint8_t* bytes, int count) {
 // is found one by one.
 void add_plain_bytes(const uint8_t* bytes, int count) {
   line_position = line_position + count > line_width ? line_width + 1 : line_position + count;
-  if (options.wrap_width != 0) {
-    if (!options.print_quotes && !findings.quotes &&
+  if (conversion.wrap_width != 0) {
+    if (!conversion.print_quotes && !findings.quotes &&
         std::memchr(bytes, byte_quote, static_cast<size_t>(count)) != nullptr) {
       findings.quotes = true;
     }
@@ -212,7 +212,7 @@ void add_plain_bytes(const uint8_t* bytes, int count) {
   if (taken <= 0) {
     return;
   }
-  if (!options.print_quotes && !findings.quotes &&
+  if (!conversion.print_quotes && !findings.quotes &&
       std::memchr(bytes, byte_quote, static_cast<size_t>(taken)) != nullptr) {
     findings.quotes = true;
   }
@@ -229,7 +229,7 @@ void finish_source_line() {
   const int kept = reading_options_given() || target_machine().quotes_as_items
                        ? line_width
                        : line_width - statement_frame;
-  if (options.wrap_width == 0 && line_position > kept) {
+  if (conversion.wrap_width == 0 && line_position > kept) {
     findings.cut_lines = true;
   }
   if (piece_length > 0 || !line_has_piece) {
@@ -272,7 +272,7 @@ void read_source_line() {
       break;
     }
     if (byte == byte_lf) {
-      if (options.lf_ends_line) {
+      if (conversion.lf_ends_line) {
         break;
       }
       findings.lf_alone = true;
@@ -297,7 +297,7 @@ void read_source_file(const path_text& source_name) {
   int text_lines = 0;
   findings = {};
   clear_text(held);
-  piece_limit = options.wrap_width != 0 ? options.wrap_width : line_width;
+  piece_limit = conversion.wrap_width != 0 ? conversion.wrap_width : line_width;
   for (;;) {
     const bool at_end = text_file_at_end();
     io_check(check_site::reader_end_test);
@@ -306,7 +306,7 @@ void read_source_file(const path_text& source_name) {
     }
     // A line beyond the tables would be lost without a word; the conversion stops
     // before any listing is created.
-    if (text_lines == (options.parts ? max_text_lines : max_lines)) {
+    if (text_lines == (conversion.parts ? max_text_lines : max_lines)) {
       runtime_error(error_range_check, place_of(check_site::reader_too_many_lines));
     }
     ++text_lines;
