@@ -63,11 +63,12 @@ constexpr std::string_view help_text =
     "  64       a wrong command line\n"
     "  255      interrupted (Ctrl-C)\n"
     "\n"
-    "Without options the listing is exactly the program's described format. With an\n"
-    "option, and always for bbc and spectrum, every string of the listing is closed\n"
-    "and every line is at most 255 characters. In a conversion from the command\n"
-    "line, basify says on standard error when the text has something that the\n"
-    "options would keep better.\n";
+    "Without options the listing is basify's plain one: no line numbers, each PRINT\n"
+    "statement at most 100 characters (a longer line loses its end and its closing\n"
+    "double quote), the page prompt's string left open. With an option, and always\n"
+    "for bbc and spectrum, every string of the listing is closed and every line is\n"
+    "at most 255 characters. In a conversion from the command line, basify says on\n"
+    "standard error when the text has something that the options would keep better.\n";
 
 constexpr std::string_view version_text = "basify " BASIFY_VERSION "\n";
 

@@ -165,7 +165,7 @@ path_text file_name_of(const char* given, std::string_view shown) {
   return name;
 }
 
-// The hints: what the described format is about to lose or garble, each once.
+// The hints: what the plain listing is about to lose or garble, each once.
 void tell_findings(std::string_view source) {
   if (findings.lf_alone) {
     tell(source, "lines end with LF alone, which the listing keeps as text: use --lf");

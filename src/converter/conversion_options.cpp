@@ -1,4 +1,4 @@
-// The options of this run; the defaults give the described listing.
+// The options of this run; the defaults give the plain listing.
 #include "converter/conversion_options.h"
 
 conversion_options conversion;

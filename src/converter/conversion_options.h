@@ -1,5 +1,6 @@
-// How a conversion reads its text and writes its listing, beside the described format.
-// Everything off and the dialect qbasic is the described listing exactly; the command
+// How a conversion reads its text and writes its listing, beside the plain listing (no
+// line numbers, statements cut at 100 characters, the page prompt's string left open).
+// Everything off and the dialect qbasic is the plain listing exactly; the command
 // line sets these once, before the dialogue or the conversion starts, and nothing
 // changes them afterwards.
 #pragma once
@@ -28,7 +29,7 @@ struct conversion_options {
 extern conversion_options conversion;
 
 // Whether any option changes how a line is read or its statement built. With none, the
-// statement is the described one, cut to `line_width` characters; with any, every string
+// statement is the plain one, cut to `line_width` characters; with any, every string
 // of a statement is closed.
 bool reading_options_given();
 

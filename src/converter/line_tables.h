@@ -18,7 +18,7 @@ using statement_text = bounded_text<statement_width>;
 struct basic_statement {
   statement_text text;
   // On the first statement of a line of the screen: the rows that line takes (with a
-  // described listing, 1: its pages are counted in lines). 0 on the statements that go
+  // plain listing, 1: its pages are counted in lines). 0 on the statements that go
   // on with it.
   int16_t rows = 1;
   bool continues_line = false;     // it ends with ";" and the next one prints on its line

@@ -16,7 +16,7 @@
 
 namespace {
 
-// The prompts are the program's own, on every machine. The described page prompt has no
+// The prompts are the program's own, on every machine. The plain listing's page prompt has no
 // closing double-quote character; BASIC closes it at the line end. With a reading option
 // every string is closed, the prompt's too, for the BASICs that refuse an open one.
 constexpr std::string_view open_page_prompt = "PRINT \"press any key to continue...";
@@ -37,7 +37,7 @@ uint8_t written_byte(uint8_t byte) {
   return form == byte_form::blank ? static_cast<uint8_t>(' ') : byte;
 }
 
-// One line of the listing: the bytes as they are in the described listing; otherwise
+// One line of the listing: the bytes as they are in the plain listing; otherwise
 // numbered as the machine numbers its lines, each byte in the machine's form, in the
 // form the machine keeps its programs in.
 void write_line(const uint8_t* bytes, size_t count) {
@@ -122,7 +122,7 @@ void write_program(const path_text& name, int first, int end, const dos_name* ne
   if (!described_listing()) {
     set_text_file_block(listing_block);
   }
-  static_assert(described_block == text_buffer_size, "the described listing's blocks");
+  static_assert(described_block == text_buffer_size, "the plain listing's blocks");
   rewrite_text_file();
   io_check(check_site::writer_create);
   next_line_number = target_machine().first_number;

@@ -3,7 +3,7 @@
 // line ended by CR LF. The writer only writes: what each line holds comes from the
 // machine's row and from the statements as the reader built them.
 //
-// The described listing (qbasic without a reading option): no line numbers, every byte
+// The plain listing (qbasic without a reading option): no line numbers, every byte
 // of a statement as stored, the page prompt's string open at the line end. Otherwise
 // every line numbered as the row says, each text byte written in the row's form (the
 // bytes that would stop the loading as blanks), and with a reading option the page
@@ -21,7 +21,7 @@ constexpr bool stops_loading(uint8_t byte) {
   return byte == 0x0D || byte == 0x0A || byte == 0x1A || byte == 0x00;
 }
 
-// Any listing but the described one is written in blocks of this many bytes.
+// Any listing but the plain one is written in blocks of this many bytes.
 constexpr int listing_block = 512;
 
 void write_listing(const path_text& listing_name);

@@ -26,8 +26,9 @@
 //   high_bytes       how a text byte 0x80 to 0xFF is written
 //   stopping_bytes   how NUL, LF, CR and 0x1A, which stop the loading or cut a string,
 //                    are written
-//   described_plain  without a reading option the listing is the described one: every
-//                    byte as stored, pages counted in lines, not rows
+//   described_plain  without a reading option the listing is the plain one: unnumbered,
+//                    every byte as stored (statements cut at 100 characters, the page
+//                    prompt's string left open), pages counted in lines, not rows
 //   memory, and what each part of a program takes of it, in bytes, as measured in the
 //   machine's BASIC: the budget a program may fill and still run to its end; a PRINT
 //   statement's line without its items; a closed string literal beyond its characters;
@@ -68,11 +69,11 @@
 
 #include "converter/bbc_basic_lines.h"
 #include "converter/conversion_options.h"
+#include "converter/cp437_characters.h"
 #include "converter/program_forms.h"
 #include "converter/sinclair_basic_lines.h"
 #include "converter/spectrum_characters.h"
 #include "converter/teletext_characters.h"
-#include "converter/cp437_characters.h"
 
 enum class byte_form : uint8_t {
   as_is,  // the byte itself
@@ -129,7 +130,7 @@ struct machine {
   bool hand_over_names_part = true;
 };
 
-// qbasic: the described listing, unnumbered; with a reading option its statements are
+// qbasic: the plain listing, unnumbered; with a reading option its statements are
 // closed and every byte is loadable. No QBasic-family BASIC runs here to measure its
 // memory: the row takes GW-BASIC's figures, the smaller of the two, as its budget (the
 // README says why).
@@ -268,6 +269,7 @@ constexpr std::array<machine, 4> machines = {{
 // The row of the machine that the options name.
 const machine& target_machine();
 
-// Whether this listing is the described one: the machine writes it so without a reading
-// option, and none is given.
+// Whether this listing is the plain one (no line numbers, statements cut at 100
+// characters, the page prompt's string left open): the machine writes it so without a
+// reading option, and none is given.
 bool described_listing();

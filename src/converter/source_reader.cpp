@@ -1,5 +1,5 @@
-// The source reader: the text file's lines, byte by byte, into the tables with their
-// PRINT statements. The described rules (a line ends at CR, an LF right after it belongs
+// The source reader: the text file's lines, byte by byte, into the table of their
+// PRINT statements. The plain rules (a line ends at CR, an LF right after it belongs
 // to the line end, 100 bytes of a line are kept) hold unless an option says otherwise:
 // --lf ends a line at LF alone too, --utf8 turns each UTF-8 character into its code page
 // 437 byte, --wrap keeps the whole line in pieces of at most N characters.
@@ -25,7 +25,7 @@ constexpr uint8_t byte_cr = 0x0D;
 constexpr uint8_t byte_lf = 0x0A;
 constexpr uint8_t byte_blank = 0x20;
 constexpr uint8_t byte_quote = 0x22;
-// PRINT, a blank and the two double quotes around the line: the described statement of
+// PRINT, a blank and the two double quotes around the line: the plain statement of
 // 100 characters keeps 92 of the line.
 constexpr int statement_frame = 8;
 

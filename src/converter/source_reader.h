@@ -9,7 +9,7 @@
 void read_source_file(const path_text& source_name);
 void read_source_file(const name_text& source_name);
 
-// What the last source read found that the described format loses or garbles, for the
+// What the last source read found that the plain listing loses or garbles, for the
 // command line's hints; each is set only when no option deals with it.
 struct text_findings {
   bool lf_alone = false;         // an LF that does not follow a CR (--lf)

@@ -1,4 +1,4 @@
-// PRINT statements from pieces of lines: the described form, or with every double quote
+// PRINT statements from pieces of lines: the plain form, or with every double quote
 // printed through the machine's quote item and long statements continued. Each statement
 // is stored with the rows its line of the screen takes and the bytes it costs in the
 // machine's memory, both known here from the items it is made of.
@@ -170,7 +170,7 @@ void add_quoted_statements(const uint8_t* chars, int count) {
   }
 }
 
-// The described form: the characters between two double quotes, cut to `line_width`
+// The plain form: the characters between two double quotes, cut to `line_width`
 // when no option is given. A double quote of the text ends the string; the characters
 // after it, up to the next one, stand outside any string, and what BASIC prints of them
 // is estimated.
@@ -180,7 +180,7 @@ void add_plain_statement(const uint8_t* chars, int count) {
   append_byte(current, quote);
   const bool closed = reading_options_given() || current.length <= line_width;
   if (!closed) {
-    current.length = line_width;  // the described cut: a long line loses its closing quote
+    current.length = line_width;  // the plain cut: a long line loses its closing quote
   }
   const int kept = current.length - static_cast<int>(print_word.size()) - (closed ? 2 : 1);
   const memory_costs& memory = target_machine().memory;

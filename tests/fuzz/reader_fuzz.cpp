@@ -131,7 +131,7 @@ void put_bytes(int fd, const uint8_t* data, size_t size) {
 }
 
 // Without --quotes a statement is PRINT, a blank and the piece in double quotes, whatever
-// the piece holds (a double quote of the text too, as in the described format).
+// the piece holds (a double quote of the text too, as in the plain listing).
 void check_plain_statements(size_t widest_line) {
   for (int i = 1; i <= line_count; ++i) {
     const std::string_view statement = view_of(basic_lines[i].text);

@@ -34,7 +34,7 @@ text_case lines_case(const char* name, int count) {
   return {name, crlf_text(lines), lines, {}};
 }
 
-// Lines of 98 characters, which the listing cuts to 93 (the described statement of 100
+// Lines of 98 characters, which the listing cuts to 93 (the plain statement of 100
 // characters) and an option keeps whole: two rows each, ten to a page.
 text_case long_lines_case() {
   std::vector<std::string> source;

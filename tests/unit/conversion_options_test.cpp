@@ -343,7 +343,7 @@ TEST_F(with_options, all_options_keep_every_line_well_formed) {
 }
 
 // Every string of the listing is closed with any reading option, the page prompt's too, in
-// both dialects; without one the page prompt stays open, as described.
+// both dialects; without one the page prompt stays open, as in the plain listing.
 struct prompt_case {
   const char* name;
   conversion_options set;

@@ -186,7 +186,7 @@ TEST_F(numbered_listing, writes_the_same_blanks_unnumbered_with_a_reading_option
             "PRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n");
 }
 
-TEST_F(numbered_listing, leaves_the_default_listing_as_described) {
+TEST_F(numbered_listing, leaves_the_default_listing_plain) {
   conversion = conversion_options{};
   folder.write("source.txt", "a\0b\nc\r\n"s);
   read_source_file(name_of(folder.file("source.txt")));
@@ -278,8 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       std::string(81, 'c') + "\r\n",
                                   gwbasic_with(false, 0),
                                   {"aa\"", "b\";", "cc\""}},
-                    full_row_case{
-                        "unnumbered_as_described", std::string(80, 'b') + "\r\n", {}, {"bb\""}},
+                    full_row_case{"unnumbered_plain", std::string(80, 'b') + "\r\n", {}, {"bb\""}},
                     full_row_case{"quotes_printed_through_chr",
                                   std::string(1, '"').append(78, 'q').append("\"\r\n"),
                                   gwbasic_with(true, 0),
