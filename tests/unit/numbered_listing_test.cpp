@@ -11,6 +11,7 @@
 #include "converter/listing_writer.h"
 #include "converter/source_reader.h"
 #include "listing_lines.h"
+#include "plain_listing.h"
 #include "temp_folder.h"
 #include "typed_name.h"
 
@@ -181,18 +182,14 @@ TEST_F(numbered_listing, writes_the_same_blanks_unnumbered_with_a_reading_option
   conversion.print_quotes = true;
   folder.write("source.txt", "a\0b\nc\r\n"s);
   read_source_file(name_of(folder.file("source.txt")));
-  EXPECT_EQ(write_stored(),
-            "VIEW PRINT 1 TO 25\r\nCLS\r\nPRINT \"a b c\"\r\nPRINT\r\n"
-            "PRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n");
+  EXPECT_EQ(write_stored(), plain_header + plain_statement("a b c") + plain_trailer);
 }
 
 TEST_F(numbered_listing, leaves_the_default_listing_plain) {
   conversion = conversion_options{};
   folder.write("source.txt", "a\0b\nc\r\n"s);
   read_source_file(name_of(folder.file("source.txt")));
-  EXPECT_EQ(write_stored(),
-            "VIEW PRINT 1 TO 25\r\nCLS\r\nPRINT \"a\0b\nc\"\r\nPRINT\r\n"
-            "PRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n"s);
+  EXPECT_EQ(write_stored(), plain_header + plain_statement("a\0b\nc"s) + plain_trailer);
 }
 
 }  // namespace
