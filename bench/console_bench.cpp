@@ -190,8 +190,8 @@ long fewest_bytes(const console_model& model, const bound_case& c = {}) {
   const console_model& start = c.before != nullptr ? *c.before : model;
   int end_column = c.erase ? 0 : start.column;
   int end_row = c.erase ? 0 : start.row;
-  for (int row = 1; row <= screen_rows; ++row) {
-    for (int column = 1; column <= screen_columns; ++column) {
+  for (int row = 1; row <= console_rows; ++row) {
+    for (int column = 1; column <= console_columns; ++column) {
       const console_cell cell = model.cells[row - 1][column - 1];
       if (!counted(c, cell, column, row)) {
         continue;
@@ -201,7 +201,7 @@ long fewest_bytes(const console_model& model, const bound_case& c = {}) {
       }
       if (cp437_is_blank(cell.glyph) && c.blanks_painted) {
         bytes += 1;  // a space
-        end_column = std::min(column + 1, screen_columns);
+        end_column = std::min(column + 1, console_columns);
         end_row = row;
         continue;
       }
@@ -210,7 +210,7 @@ long fewest_bytes(const console_model& model, const bound_case& c = {}) {
         // leaves the cursor at the run's start.
         int last = column;
         for (int at = column;
-             at <= screen_columns && cp437_is_blank(model.cells[row - 1][at - 1].glyph); ++at) {
+             at <= console_columns && cp437_is_blank(model.cells[row - 1][at - 1].glyph); ++at) {
           if (counted(c, model.cells[row - 1][at - 1], at, row)) {
             last = at;
           }
@@ -218,7 +218,7 @@ long fewest_bytes(const console_model& model, const bound_case& c = {}) {
         const int run = last - column + 1;
         const bool erase = csi_move_length(run) < run;
         bytes += erase ? csi_move_length(run) : run;  // CSI n X, or spaces
-        end_column = erase ? column : std::min(last + 1, screen_columns);
+        end_column = erase ? column : std::min(last + 1, console_columns);
         end_row = row;
         column = last;
         continue;
@@ -227,7 +227,7 @@ long fewest_bytes(const console_model& model, const bound_case& c = {}) {
       line_drawing = line_drawing || glyph.line_drawing;
       bytes += glyph.length;
       colour_used[static_cast<size_t>(terminal_sgr(cell.colour, c.palette))] = true;
-      end_column = std::min(column + 1, screen_columns);
+      end_column = std::min(column + 1, console_columns);
       end_row = row;
     }
   }

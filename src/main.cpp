@@ -4,7 +4,7 @@
 #include "converter/command_line_conversion.h"
 #include "converter/dialogue.h"
 #include "platform/runtime/command_line.h"
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/endings.h"
 #include "platform/terminal/terminal_device.h"
 
 int main(int argc, char** argv) {

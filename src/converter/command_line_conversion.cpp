@@ -238,7 +238,7 @@ void answer_on_standard_output(std::string_view text) {
   runtime_on_report(report_failure);
   reported_name = "standard output";
   assign_text_file(path_text{});
-  rewrite_text_file();
+  create_text_file();
   write_text_bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   close_text_file();
   io_check({0, 0});

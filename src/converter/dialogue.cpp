@@ -43,7 +43,7 @@ struct blank_run {
 constexpr std::array<blank_run, 4> prompt_area = {{{12, 50}, {13, 50}, {9, 73}, {10, 73}}};
 
 constexpr uint8_t centred_column(std::string_view text) {
-  return static_cast<uint8_t>((screen_columns - static_cast<int>(text.size())) / 2 + 1);
+  return static_cast<uint8_t>((console_columns - static_cast<int>(text.size())) / 2 + 1);
 }
 
 void show_at(uint8_t column, uint8_t row, std::string_view text, check_site site) {
@@ -65,7 +65,7 @@ void blank_prompt_area() {
 void ask_name(uint8_t row, std::string_view prompt, name_text& name, check_site prompt_site,
               check_site input_site) {
   show_at(prompt_column, row, prompt, prompt_site);
-  read_line(name);
+  read_typed_line(name);
   io_check(input_site);
 }
 
@@ -113,7 +113,7 @@ void ask_file_names(name_text& source, name_text& listing) {
 }
 
 bool file_exists(name_text name) {
-  search_directory(name, attribute_archive);
+  search_directory(name, search_ordinary_files);
   return search_error == 0;
 }
 

@@ -10,6 +10,11 @@
 
 constexpr int max_lines = 300;
 
+// The bytes of a source line that are kept (without --wrap), and the longest PRINT
+// statement of the plain listing.
+constexpr int line_width = 100;
+using line_text = bounded_text<line_width>;
+
 using statement_text = bounded_text<statement_width>;
 
 // One PRINT statement as the reader built it for the machine: its text, what it takes

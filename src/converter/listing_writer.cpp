@@ -123,7 +123,7 @@ void write_program(const path_text& name, int first, int end, const dos_name* ne
     set_text_file_block(listing_block);
   }
   static_assert(described_block == text_buffer_size, "the plain listing's blocks");
-  rewrite_text_file();
+  create_text_file();
   io_check(check_site::writer_create);
   next_line_number = target_machine().first_number;
   target_machine().form->start(text_view(name));

@@ -12,6 +12,10 @@
 //                    printed, so a line end after a full row leaves an empty row
 //   full_row_joins   a line that fills its last row ends its statement with ";", so that
 //                    it takes its rows and no more (only where full_row_wraps)
+//   items_move_whole a string item of a PRINT that does not fit in the rest of a row
+//                    that already holds a cell starts on the next row, however long it
+//                    is (as PC-BASIC prints them: a 1-cell item always fits, and after
+//                    a full row the item starts the next one without an empty row)
 //   set_up, clear    the program's first two lines (an empty set_up is not written)
 //   blank_line       the statement that prints an empty line
 //   key_wait         the statement that waits for one key
@@ -101,6 +105,7 @@ struct machine {
   int16_t page_rows;
   bool full_row_wraps;
   bool full_row_joins;
+  bool items_move_whole;
   std::string_view set_up;
   std::string_view clear;
   std::string_view blank_line;
@@ -161,6 +166,7 @@ constexpr std::array<machine, 4> machines = {{
      22,
      true,
      false,
+     true,
      "VIEW PRINT 1 TO 25",
      "CLS",
      "PRINT",
@@ -181,6 +187,7 @@ constexpr std::array<machine, 4> machines = {{
      80,
      21,
      21,
+     true,
      true,
      true,
      "VIEW PRINT 1 TO 24",
@@ -205,6 +212,7 @@ constexpr std::array<machine, 4> machines = {{
      22,
      true,
      true,
+     false,
      "MODE 7",
      "CLS",
      "PRINT \" \"",
@@ -235,6 +243,7 @@ constexpr std::array<machine, 4> machines = {{
      32,
      19,
      19,
+     false,
      false,
      false,
      "",

@@ -291,7 +291,7 @@ void read_source_file(const name_text& source_name) {
 
 void read_source_file(const path_text& source_name) {
   assign_text_file(source_name);
-  reset_text_file();
+  open_text_file_for_reading();
   io_check(check_site::reader_open);
   line_count = 0;
   int text_lines = 0;

@@ -1,6 +1,6 @@
-// PRINT statements from pieces of lines: the plain form, or with every double quote
-// printed through the machine's quote item and long statements continued. Each statement
-// is stored with the rows its line of the screen takes and the bytes it costs in the
+// PRINT statements from pieces of lines: the plain form (cut at 100 characters), or with every
+// double quote printed through the machine's quote item and long statements continued. Each
+// statement is stored with the rows its line of the screen takes and the bytes it costs in the
 // machine's memory, both known here from the items it is made of.
 #include "converter/statement_builder.h"
 
@@ -88,6 +88,19 @@ int rows_of_cells(int cells, bool joined) {
   return row.full_row_wraps && !joined ? full_rows + 1 : full_rows;
 }
 
+// An item of the line has just been counted from `cells_before` on: where the machine
+// moves a string item that does not fit in the rest of a row that already holds a cell,
+// the cells left empty at that row's end are counted as well, so that the line's rows
+// are the ones the machine prints.
+void place_item(int cells_before) {
+  const machine& row = target_machine();
+  const int taken = cells_before % row.screen_columns;
+  const int item_cells = line_cells - cells_before;
+  if (row.items_move_whole && taken > 0 && taken + item_cells > row.screen_columns) {
+    line_cells += row.screen_columns - taken;
+  }
+}
+
 void start_line() {
   line_first = line_count + 1;
   line_cells = 0;
@@ -131,7 +144,9 @@ void add_quote_item() {
   make_room(static_cast<int>(row.quote_item.size()));
   append_chars(current, row.quote_item);
   current_cost += row.memory.quote_item;
+  const int cells_before = line_cells;
   ++line_cells;
+  place_item(cells_before);
 }
 
 // A run of characters without a double quote, as string literals of as many characters
@@ -145,9 +160,11 @@ void add_literal(const uint8_t* chars, int count) {
     append_bytes(current, chars, static_cast<size_t>(taken));
     append_byte(current, quote);
     current_cost += target_machine().memory.literal + taken;
+    const int cells_before = line_cells;
     for (int i = 0; i < taken; ++i) {
       count_cell(chars[i]);
     }
+    place_item(cells_before);
     chars += taken;
     count -= taken;
   } while (count > 0);

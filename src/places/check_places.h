@@ -58,7 +58,7 @@ enum class check_site : uint8_t {
   writer_trailer_3,
   writer_trailer_4,
   writer_close,
-  // Added beside the described checks.
+  // The larger texts' and machines' checks: the statement table, the memory, the parts.
   reader_too_many_statements,
   writer_too_big,
   writer_hand_over,

@@ -181,6 +181,54 @@ TEST(interpreter_screen, shows_each_whole_page_of_two_row_lines_at_its_pause) {
   EXPECT_EQ(run.output, "screens: 2 shown\n") << run.errors;
 }
 
+// Lines of a short piece, a double quote and a long piece (--quotes): the interpreter
+// starts the long piece on the next row whole where it does not fit in the rest of the
+// row, so a line whose long piece is longer than a row takes three rows, and a page
+// holds what fits in 21 of them. At each pause the screen shows the whole page.
+TEST(interpreter_screen, shows_each_whole_page_of_lines_split_by_a_quote_at_its_pause) {
+  if (interpreter_program().empty()) {
+    GTEST_SKIP() << "no pcbasic here: scripts/deps.sh test installs python3-pcbasic";
+  }
+  std::vector<std::string> lines;
+  for (const text_case& c : text_cases()) {
+    if (std::string(c.name) == "short_quote_long_with_quotes") {
+      lines = c.lines;
+    }
+  }
+  ASSERT_FALSE(lines.empty());
+  temp_folder folder;
+  const std::string listing = gwbasic_listing(folder, crlf_text(lines), {"--quotes"});
+  ASSERT_FALSE(testing::Test::HasFailure());
+  const std::string more = "press any key to continue...";
+  const std::string end = "press any key to end...";
+  // Every row printed so far; a pause shows the last 23 of them (the cursor is on row 24).
+  std::vector<std::string> history;
+  std::vector<std::vector<std::string>> screens;
+  const auto shown = [&] {
+    const size_t from = history.size() > 23 ? history.size() - 23 : 0;
+    return std::vector<std::string>(history.begin() + static_cast<long>(from), history.end());
+  };
+  size_t rows_on_page = 0;
+  size_t three_row_lines = 0;
+  for (const std::string& line : lines) {
+    const std::vector<std::string> rows = screen_rows_of(line);
+    three_row_lines += rows.size() == 3 ? 1 : 0;
+    if (rows_on_page > 0 && rows_on_page + rows.size() > 21) {
+      history.insert(history.end(), {"", more});
+      screens.push_back(shown());
+      history.emplace_back();
+      rows_on_page = 0;
+    }
+    history.insert(history.end(), rows.begin(), rows.end());
+    rows_on_page += rows.size();
+  }
+  history.insert(history.end(), {"", end});
+  screens.push_back(shown());
+  ASSERT_GE(three_row_lines, 8U) << "the lines that a moved piece makes three rows";
+  const interpreter_run run = run_with_screens(folder, listing, screens);
+  EXPECT_EQ(run.output, "screens: " + std::to_string(screens.size()) + " shown\n") << run.errors;
+}
+
 // ---- A text in parts ---------------------------------------------------------------
 
 // A licence-shaped text of 674 lines: paragraphs of lines up to 79 characters with

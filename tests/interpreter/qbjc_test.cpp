@@ -173,7 +173,8 @@ TEST(qbjc_parts, each_part_runs_alone_to_its_last_page_and_names_the_next) {
                                               lines.begin() + static_cast<long>(first + count));
     const pages rule = first == 0 ? qbasic_pages
                                   : pages{qbasic_pages.later, qbasic_pages.later,
-                                          qbasic_pages.full_row_takes_one_more};
+                                          qbasic_pages.full_row_takes_one_more,
+                                          qbasic_pages.moved_item_ends_the_row_in_output};
     runs_page_by_page(folder.file("ALONE.BAS"), part_lines, rule,
                       name.empty() ? end_prompt : page_prompt);
     ASSERT_FALSE(HasFailure());

@@ -76,6 +76,20 @@ text_case quotes_case() {
           {"--quotes"}};
 }
 
+// Lines of a short piece, a double quote and a long piece, 41 to 100 characters: where
+// the long piece does not fit in the rest of the row it starts the next one whole, so a
+// line whose long piece is longer than a row takes three rows.
+text_case quote_items_case() {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 30; ++i) {
+    std::string line = "q" + std::to_string(i) + "\"";
+    const size_t length = 41 + static_cast<size_t>(i * 23) % 60;
+    line.resize(length, static_cast<char>('a' + i % 26));
+    lines.push_back(line);
+  }
+  return {"short_quote_long_with_quotes", crlf_text(lines), lines, {"--quotes"}};
+}
+
 // Words of 1 to 12 letters, 2,000 characters in one line, broken at the last blank
 // within 78 characters (the blank goes), 26 pieces: a pause after the 21st.
 text_case wrap_case() {
@@ -140,6 +154,7 @@ const std::vector<text_case>& text_cases() {
       eight_bit_case(),
       stand_in_case(),
       quotes_case(),
+      quote_items_case(),
       wrap_case(),
       lf_case(),
       utf8_case(),
@@ -164,13 +179,54 @@ std::string basify_listing(const temp_folder& folder, const std::string& dialect
   return folder.file("LISTING.BAS");
 }
 
+constexpr size_t columns = 80;
+
+// The line's PRINT items in turn, each with whether it starts the next row because it
+// does not fit in the rest of a row that already holds a cell; the cells they take,
+// the rows' ends that moved items left empty counted.
+template <typename each_item>
+size_t lay_out_items(const std::string& line, each_item each) {
+  size_t cells = 0;
+  const auto lay = [&](const std::string& item) {
+    const size_t taken = cells % columns;
+    const bool moved = taken > 0 && taken + item.size() > columns;
+    if (moved) {
+      cells += columns - taken;
+    }
+    cells += item.size();
+    each(item, moved);
+  };
+  size_t run = 0;
+  for (size_t i = 0; i <= line.size(); ++i) {
+    if (i == line.size() || line[i] == '"') {
+      if (i > run) {
+        lay(line.substr(run, i - run));
+      }
+      if (i < line.size()) {
+        lay("\"");
+      }
+      run = i + 1;
+    }
+  }
+  return cells;
+}
+
+// What the interpreter writes for the line: a line end before each item it moves where
+// the rule says so (PC-BASIC ends the row; qbjc writes the item on).
+std::string output_of(const pages& rule, const std::string& line) {
+  std::string out;
+  lay_out_items(line, [&](const std::string& item, bool moved) {
+    out += moved && rule.moved_item_ends_the_row_in_output ? "\r\n" + item : item;
+  });
+  return out;
+}
+
 size_t rows_of(const pages& rule, const std::string& line) {
-  constexpr size_t columns = 80;
-  if (line.empty()) {
+  const size_t cells = lay_out_items(line, [](const std::string&, bool) {});
+  if (cells == 0) {
     return 1;
   }
-  return rule.full_row_takes_one_more ? line.size() / columns + 1
-                                      : (line.size() + columns - 1) / columns;
+  return rule.full_row_takes_one_more ? cells / columns + 1 : (cells + columns - 1) / columns;
 }
 
 // Whether each line starts a new page.
@@ -201,7 +257,7 @@ std::string printed(const pages& rule, const std::vector<std::string>& lines, in
       }
       out += "\r\n";
     }
-    out += lines[i] + "\r\n";
+    out += output_of(rule, lines[i]) + "\r\n";
   }
   return out + end_prompt;
 }
@@ -217,6 +273,22 @@ std::string crlf_text(const std::vector<std::string>& lines) {
     text += line + "\r\n";
   }
   return text;
+}
+
+std::vector<std::string> screen_rows_of(const std::string& line) {
+  std::vector<std::string> rows(1);
+  lay_out_items(line, [&](const std::string& item, bool moved) {
+    if (moved) {
+      rows.emplace_back();
+    }
+    for (const char c : item) {
+      if (rows.back().size() == columns) {
+        rows.emplace_back();
+      }
+      rows.back() += c;
+    }
+  });
+  return rows;
 }
 
 std::vector<std::string> lines_from(int first, int last) {

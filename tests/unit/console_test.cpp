@@ -1,5 +1,5 @@
 // The console model on its own: the PC console's rules for output, the cursor and the
-// colour, read_key and read_line from scripted keys, and the Ctrl-Break ending.
+// colour, read_key and read_typed_line from scripted keys, and the break (Ctrl-C) ending.
 #include "platform/console/console.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +43,8 @@ std::string raw_row(int row) {
 
 // "" when the screen holds `expected`, else the first cell that differs.
 std::string first_difference(const screen& expected) {
-  for (int row = 1; row <= screen_rows; ++row) {
-    for (int column = 1; column <= screen_columns; ++column) {
+  for (int row = 1; row <= console_rows; ++row) {
+    for (int column = 1; column <= console_columns; ++column) {
       const console_cell& want = expected[row - 1][column - 1];
       const console_cell& got = cell(column, row);
       if (want.glyph != got.glyph || want.colour != got.colour) {
@@ -59,8 +59,8 @@ std::string first_difference(const screen& expected) {
 
 // Every cell different from its neighbours and from a blank, so that any stray change shows.
 void fill_with_pattern() {
-  for (int row = 1; row <= screen_rows; ++row) {
-    for (int column = 1; column <= screen_columns; ++column) {
+  for (int row = 1; row <= console_rows; ++row) {
+    for (int column = 1; column <= console_columns; ++column) {
       cell(column, row) = {static_cast<uint8_t>('a' + (row * 7 + column) % 26), 5};
     }
   }
@@ -93,7 +93,7 @@ std::string read_line_from(const std::vector<int>& keys) {
   queue_keys(keys);
   queue_key(key_enter);
   name_text line;
-  read_line(line);
+  read_typed_line(line);
   return std::string(text_view(line));
 }
 
@@ -103,7 +103,7 @@ std::deque<int> device_keys;
 int shows = 0;
 int discards = 0;
 bool report_to_stderr = false;
-constexpr int break_then_key = -100;  // in a script: Ctrl-Break arrives, then the next key
+constexpr int break_then_key = -100;  // in a script: the break arrives, then the next key
 
 void fake_show() {
   ++shows;
@@ -111,7 +111,7 @@ void fake_show() {
     return;
   }
   std::string report;
-  for (int row = 1; row <= screen_rows; ++row) {
+  for (int row = 1; row <= console_rows; ++row) {
     const std::string text = row_text(row);
     if (!text.empty()) {
       report += "row " + std::to_string(row) + ":|" + text + "|\n";
@@ -121,7 +121,7 @@ void fake_show() {
   std::fputs(report.c_str(), stderr);
 }
 
-// An empty script is the user pressing Ctrl-Break while the console waits.
+// An empty script is the user pressing Ctrl-C (the break) while the console waits.
 int fake_wait_key() {
   if (device_keys.empty()) {
     raise_pending_break();
@@ -203,10 +203,10 @@ constexpr auto write_cases = std::to_array<write_case>({
 screen expected_after(const write_case& c, uint8_t current) {
   screen expected = console.cells;
   if (c.scrolls) {
-    for (int row = 1; row < screen_rows; ++row) {
+    for (int row = 1; row < console_rows; ++row) {
       expected[row - 1] = expected[row];
     }
-    expected[screen_rows - 1].fill({' ', current});
+    expected[console_rows - 1].fill({' ', current});
   }
   if (c.cell_column != 0) {
     expected[c.cell_row - 1][c.cell_column - 1] = {c.code, current};
@@ -305,7 +305,7 @@ TEST_F(console_operations, read_key_waits_again_when_a_signal_woke_it_without_a_
   EXPECT_EQ(read_key(), 'k');
 }
 
-// ---- read_line ------------------------------------------------------------------------
+// ---- read_typed_line ------------------------------------------------------------------------
 
 struct line_case {
   const char* name;
@@ -357,7 +357,7 @@ TEST_F(console_operations, read_line_edits_and_echoes) {
 
     // The echo shows the line as it ended, from (1,5) on; Enter went to the next row.
     for (int row = 5; row <= 7; ++row) {
-      const size_t from = static_cast<size_t>(row - 5) * screen_columns;
+      const size_t from = static_cast<size_t>(row - 5) * console_columns;
       EXPECT_EQ(raw_row(row), from < c.expected.size() ? c.expected.substr(from, 80) : "");
     }
     EXPECT_EQ(cursor(), std::pair(1, 6 + static_cast<int>(c.expected.size()) / 80));
@@ -395,7 +395,7 @@ TEST_F(console_operations, read_line_erases_over_the_wrap) {
   }
   queue_keys(script({"XY", key_enter}));
   name_text line;
-  read_line(line);
+  read_typed_line(line);
   // "abc" stood in (79,10), (80,10) and (1,11); each erase went back where its character was.
   EXPECT_EQ(text_view(line), "XY");
   EXPECT_EQ(screen_dump(10, 11), std::string(78, ' ') + "XY\n");
@@ -411,7 +411,7 @@ TEST_F(console_operations, read_line_erases_where_the_scrolled_echo_stands_now) 
   // "ab" filled row 25 and scrolled the screen: the line now starts at (79,24).
   queue_keys(script({"Q", key_enter}));
   name_text line;
-  read_line(line);
+  read_typed_line(line);
   EXPECT_EQ(text_view(line), "Q");
   EXPECT_EQ(row_text(1), "above");  // the scroll is not undone
   EXPECT_EQ(row_text(24), std::string(78, ' ') + "Q");
@@ -466,7 +466,7 @@ TEST_F(console_operations, a_refused_key_rings_the_bell_once_and_is_not_taken) {
   device_keys = {'a', key_refused, key_enter};
   shows = 0;
   name_text line;
-  read_line(line);
+  read_typed_line(line);
   EXPECT_EQ(text_view(line), "a");
   EXPECT_EQ(shows, 3);  // the echo of a, the bell, the Enter
 }
@@ -475,12 +475,12 @@ TEST_F(console_operations, line_input_shows_every_key) {
   console_attach(&fake_device);
   device_keys = {'a', key_backspace, 'b', key_enter};
   name_text line;
-  read_line(line);
+  read_typed_line(line);
   EXPECT_EQ(text_view(line), "b");
   EXPECT_EQ(shows, 4);
 }
 
-// ---- Ctrl-Break -----------------------------------------------------------------------
+// ---- The break (Ctrl-C) --------------------------------------------------------------
 
 using console_break_DeathTest = console_operations;
 
@@ -510,7 +510,7 @@ TEST_F(console_break_DeathTest, the_key_read_with_the_break_is_not_echoed) {
       {
         attach_reporting_device({'a', 'b', break_then_key, 'x', 'y'});
         name_text line;
-        read_line(line);
+        read_typed_line(line);
       },
       testing::ExitedWithCode(exit_break), "discarded\n.*row 1:\\|ab\\^C\\|\ncursor 1,2\n$");
 }

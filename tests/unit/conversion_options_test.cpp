@@ -234,6 +234,58 @@ TEST_F(with_options, a_line_of_only_quotes_is_continued) {
   EXPECT_NE(statements.back().back(), ';');
 }
 
+// The rows of a line whose quotes split it into items, as PC-BASIC prints them: a string
+// item that does not fit in the rest of a row that already holds a cell starts on the
+// next row whole, however long; a quote's item (one cell) fits in a row's last cell.
+// The gwbasic listing joins a full last row to the next line, the qbasic one leaves the
+// empty row under it.
+struct rows_case {
+  const char* what;
+  std::string line;
+  int16_t gwbasic_rows;
+  int16_t qbasic_rows;
+};
+
+class quote_item_rows : public with_options, public testing::WithParamInterface<rows_case> {};
+
+TEST_P(quote_item_rows, count_the_rows_the_items_take) {
+  conversion.print_quotes = true;
+  for (const listing_dialect dialect : {listing_dialect::gwbasic, listing_dialect::qbasic}) {
+    conversion.dialect = dialect;
+    statements_of(GetParam().line + "\r\n");
+    ASSERT_GE(line_count, 1);
+    EXPECT_EQ(basic_lines[1].rows, dialect == listing_dialect::gwbasic ? GetParam().gwbasic_rows
+                                                                       : GetParam().qbasic_rows)
+        << (dialect == listing_dialect::gwbasic ? "gwbasic" : "qbasic");
+  }
+}
+
+// A line keeps 100 characters (without --wrap), so no case is longer.
+const std::string x79(79, 'x');
+const std::string x80(80, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    edges, quote_item_rows,
+    testing::Values(rows_case{"short_quote_long", "a\"" + std::string(98, 'b'), 3, 3},
+                    rows_case{"quote_in_the_last_cell", x79 + "\"yy", 2, 2},
+                    rows_case{"after_a_full_row_no_empty_row", x80 + "\"" + std::string(19, 'y'), 2,
+                              2},
+                    rows_case{"item_fills_the_row_exactly", "x\"" + std::string(78, 'y'), 1, 2},
+                    rows_case{"one_cell_over", "x\"" + std::string(79, 'y'), 2, 2},
+                    rows_case{"moved_item_fills_its_row", "x\"" + x80, 2, 3},
+                    rows_case{"moved_item_longer_than_a_row", "x\"" + std::string(90, 'y'), 3, 3},
+                    rows_case{"no_quote_one_item", std::string(100, 'z'), 2, 2}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// The BBC's BASIC prints an item a cell at a time, wherever the row ends: its lines take
+// the rows of their characters (40 a row).
+TEST_F(with_options, bbc_items_do_not_move) {
+  conversion.dialect = listing_dialect::bbc;
+  statements_of("a\"" + std::string(48, 'b') + "\r\n");
+  ASSERT_GE(line_count, 1);
+  EXPECT_EQ(basic_lines[1].rows, 2);
+}
+
 TEST_F(with_options, quotes_without_the_option_are_found_and_kept) {
   EXPECT_EQ(statements_of("say \"hi\"\r\n"), lines{"PRINT \"say \"hi\"\""});
   EXPECT_TRUE(findings.quotes);
@@ -389,8 +441,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The statements add up to their lines -----------------------------------------
 
-// What one statement prints, decoded from its items, and whether it ends with ";".
-std::string printed_items(const std::string& statement, bool& continues) {
+// The cells a line has printed on the PC, an item at a time: a string item that does not
+// fit in the rest of a row that already holds a cell starts on the next row (measured in
+// PC-BASIC: `PRINT "x";"yy..."` with 90 y's shows "x" alone on its row).
+constexpr size_t pc_columns = 80;
+void lay_out_item(size_t& cells, size_t item) {
+  const size_t taken = cells % pc_columns;
+  if (taken > 0 && taken + item > pc_columns) {
+    cells += pc_columns - taken;
+  }
+  cells += item;
+}
+
+// The rows a line of `cells` laid-out cells takes: the gwbasic listing joins a full last
+// row to the next line, the qbasic one leaves the empty row after it.
+int16_t pc_rows(size_t cells) {
+  if (cells == 0) {
+    return 1;
+  }
+  const bool joins = conversion.dialect == listing_dialect::gwbasic;
+  return static_cast<int16_t>(joins ? (cells + pc_columns - 1) / pc_columns
+                                    : cells / pc_columns + 1);
+}
+
+// What one statement prints, decoded from its items, and whether it ends with ";"; each
+// item laid out on the line's `cells`.
+std::string printed_items(const std::string& statement, bool& continues, size_t& cells) {
   std::string out;
   size_t at = 6;  // PRINT and its blank
   continues = false;
@@ -403,9 +479,11 @@ std::string printed_items(const std::string& statement, bool& continues) {
         return out;
       }
       out += statement.substr(at + 1, close - at - 1);
+      lay_out_item(cells, close - at - 1);
       at = close + 1;
     } else if (statement.compare(at, 8, "CHR$(34)") == 0) {
       out += '"';
+      lay_out_item(cells, 1);
       at += 8;
     } else {
       ADD_FAILURE() << "not a PRINT item at " << at << ": " << statement;
@@ -423,7 +501,7 @@ std::string printed_items(const std::string& statement, bool& continues) {
 // (from one that starts it to the next) print its characters, in pieces of the screen
 // that --wrap broke at a blank (which goes) or at N characters. Each statement's marks
 // agree with its text: it continues its line only when it ends with ";", and every line
-// of the screen has its rows on its first statement.
+// of the screen has on its first statement the rows that its items take on the PC.
 std::vector<std::string> rebuilt_lines(const std::vector<std::string>& text) {
   std::vector<std::string> rebuilt;
   size_t screen_line_start = 1;
@@ -438,7 +516,8 @@ std::vector<std::string> rebuilt_lines(const std::vector<std::string>& text) {
       return rebuilt;
     }
     bool continues = false;
-    const std::string piece = printed_items(std::string(text_view(statement.text)), continues);
+    const std::string piece =
+        printed_items(std::string(text_view(statement.text)), continues, screen_cells);
     const bool starts_screen_line = static_cast<size_t>(i) == screen_line_start;
     EXPECT_EQ(statement.rows > 0, starts_screen_line) << i;
     // A statement that goes on with its line ends with ";"; one that ends its line ends
@@ -453,11 +532,12 @@ std::vector<std::string> rebuilt_lines(const std::vector<std::string>& text) {
       line += ' ';
     }
     line += piece;
-    screen_cells += piece.size();
     if (!statement.continues_line) {
       EXPECT_TRUE(!continues || (conversion.dialect == listing_dialect::gwbasic &&
-                                 screen_cells > 0 && screen_cells % 80 == 0))
+                                 screen_cells > 0 && screen_cells % pc_columns == 0))
           << "a \";\" that joins no full row at " << i;
+      EXPECT_EQ(basic_lines[screen_line_start].rows, pc_rows(screen_cells))
+          << "the rows of the line of the screen from " << screen_line_start;
       screen_line_start = static_cast<size_t>(i) + 1;
       screen_cells = 0;
     }

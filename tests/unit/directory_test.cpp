@@ -32,7 +32,7 @@ class directory_search : public testing::Test {
   }
 
   int16_t search(const std::string& relative) {
-    search_directory(name_of(folder.file(relative)), attribute_archive);
+    search_directory(name_of(folder.file(relative)), search_ordinary_files);
     return search_error;
   }
 
@@ -85,7 +85,7 @@ TEST_F(directory_search, a_pattern_search_ends_at_a_break) {
   const std::string pattern = folder.file("*.txt");
   const child_result ended = run_in_child([&pattern] {
     raise_pending_break();
-    search_directory(name_of(pattern), attribute_archive);
+    search_directory(name_of(pattern), search_ordinary_files);
     _exit(0);
   });
   EXPECT_EQ(ended.status, exit_break);
@@ -96,7 +96,7 @@ TEST(empty_name, is_found_when_standard_input_is_redirected) {
   folder.write("in.txt", "x");
   const child_result redirected = run_in_child(
       [] {
-        search_directory(name_text{}, attribute_archive);
+        search_directory(name_text{}, search_ordinary_files);
         _exit(search_error == 0 ? 0 : 1);
       },
       folder.file("in.txt"));
@@ -112,7 +112,7 @@ TEST(empty_name, is_not_found_when_standard_input_is_a_terminal) {
       _exit(77);
     }
     dup2(terminal.slave, STDIN_FILENO);
-    search_directory(name_text{}, attribute_archive);
+    search_directory(name_text{}, search_ordinary_files);
     _exit(search_error != 0 ? 0 : 1);
   });
   if (on_terminal.status == 77) {

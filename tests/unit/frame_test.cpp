@@ -260,7 +260,7 @@ std::string repeated(std::string_view glyph, int times) {
 // The whole screen's dump from its first rows; the rows not given are blank.
 std::string screen_of(const std::vector<std::string>& first_rows) {
   std::string dump;
-  for (int row = 0; row < screen_rows; ++row) {
+  for (int row = 0; row < console_rows; ++row) {
     if (row > 0) {
       dump += '\n';
     }
@@ -273,7 +273,7 @@ std::string screen_of(const std::vector<std::string>& first_rows) {
 
 // `count` rows of 80 `glyph`, then the last row's text.
 std::vector<std::string> full_rows_then(std::string_view glyph, int count, std::string last) {
-  std::vector<std::string> rows(static_cast<size_t>(count), repeated(glyph, screen_columns));
+  std::vector<std::string> rows(static_cast<size_t>(count), repeated(glyph, console_columns));
   rows.push_back(std::move(last));
   return rows;
 }

@@ -145,7 +145,9 @@ TEST(listing, goes_to_the_bound_console_under_any_name_that_opens_it) {
   folder.write("console.bas", "");
   console_file = folder.file("console.bas");
   const child_result result = run_in_child([&] {
-    bind_console_output([](std::string_view bytes) { bound_output += bytes; }, is_the_console);
+    const console_output bound = {[](std::string_view bytes) { bound_output += bytes; },
+                                  is_the_console};
+    bind_console_output(&bound);
     read_source_file(name_of(folder.file("source.txt")));
     write_listing(name_of(folder.file("named.bas")));
     write_listing(name_text{});

@@ -143,7 +143,7 @@ TEST(painter_charset, the_hand_back_puts_the_ascii_set_back) {
   charset_terminal t(ascii_charset(), false);
   t.show();
   restore_buffer back;
-  terminal_paint_restore(console, t.painted, hand_back_place::below_contents, back);
+  terminal_paint_restore(console, t.painted, ending_cursor::below_contents, back);
   t.screen.feed(std::string(back.view()) + "qx");
   EXPECT_EQ(t.screen.text(1, 2, 2), "qx");  // letters, not line drawing
 }

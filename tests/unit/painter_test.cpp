@@ -84,8 +84,8 @@ struct painted_terminal {
 // The model as a terminal that shows only `columns` x `rows` of it has it.
 console_model clipped(const console_model& model, int columns, int rows) {
   console_model visible = model;
-  for (int row = 1; row <= screen_rows; ++row) {
-    for (int column = 1; column <= screen_columns; ++column) {
+  for (int row = 1; row <= console_rows; ++row) {
+    for (int column = 1; column <= console_columns; ++column) {
       if (row > rows || column > columns) {
         visible.cells[row - 1][column - 1].glyph = ' ';
       }
@@ -97,8 +97,8 @@ console_model clipped(const console_model& model, int columns, int rows) {
 // What differs between the terminal's screen and the model: the text, the colours, the
 // cursor (clipped to the painted part), a scroll. Empty when the terminal shows the model.
 std::string differences(const painted_terminal& t, const console_model& model) {
-  const int columns = std::min(t.painted.size.columns, screen_columns);
-  const int rows = std::min(t.painted.size.rows, screen_rows);
+  const int columns = std::min(t.painted.size.columns, console_columns);
+  const int rows = std::min(t.painted.size.rows, console_rows);
   const console_model visible = clipped(model, columns, rows);
   const int width = t.screen.columns();
   const int height = t.screen.rows();
@@ -616,8 +616,8 @@ testing::AssertionResult all_on_black(const painted_terminal& t, const console_m
                                        << t.screen.text_dump() << "wanted:\n"
                                        << wanted;
   }
-  for (int row = 1; row <= std::min(t.painted.size.rows, screen_rows); ++row) {
-    for (int column = 1; column <= std::min(t.painted.size.columns, screen_columns); ++column) {
+  for (int row = 1; row <= std::min(t.painted.size.rows, console_rows); ++row) {
+    for (int column = 1; column <= std::min(t.painted.size.columns, console_columns); ++column) {
       if (t.screen.background_index(column, row) != 0) {
         return testing::AssertionFailure() << "(" << column << ", " << row << ") not on black\n"
                                            << t.screen.dump();
@@ -677,7 +677,7 @@ TEST(terminal_paint_pc, the_cursor_shows_in_grey_and_gets_its_own_colour_back) {
   write_text("n");
   EXPECT_EQ(t.show(), "n");
   restore_buffer back;
-  terminal_paint_restore(console, t.painted, hand_back_place::below_contents, back);
+  terminal_paint_restore(console, t.painted, ending_cursor::below_contents, back);
   EXPECT_EQ(count(back.view(), sequence::cursor_colour_reset), 1U);
 
   terminal_use_palette(t.painted, terminal_palette::light);
@@ -685,7 +685,7 @@ TEST(terminal_paint_pc, the_cursor_shows_in_grey_and_gets_its_own_colour_back) {
   EXPECT_EQ(count(light, sequence::cursor_colour_reset), 1U);
   EXPECT_EQ(count(light, sequence::cursor_colour), 0U);
   clear_buffer(back);
-  terminal_paint_restore(console, t.painted, hand_back_place::below_contents, back);
+  terminal_paint_restore(console, t.painted, ending_cursor::below_contents, back);
   EXPECT_EQ(count(back.view(), "\x1b]"), 0U);
 
   painted_terminal dark(80, 25);
@@ -703,7 +703,7 @@ TEST(terminal_paint_pc, inside_gnu_screen_the_cursor_colour_is_passed_on) {
   EXPECT_NE(first.find(sequence::cursor_colour_passed_on), std::string::npos);
   EXPECT_EQ(first.find(sequence::cursor_colour), std::string::npos);
   restore_buffer back;
-  terminal_paint_restore(console, t.painted, hand_back_place::below_contents, back);
+  terminal_paint_restore(console, t.painted, ending_cursor::below_contents, back);
   EXPECT_NE(back.view().find(sequence::cursor_colour_reset_passed_on), std::string_view::npos);
 }
 
@@ -711,7 +711,7 @@ TEST(terminal_paint_pc, inside_gnu_screen_the_cursor_colour_is_passed_on) {
 // are in the terminal's own colours; the rows above keep the picture, on black.
 struct hand_back_on_black_case {
   const char* label;
-  hand_back_place place;
+  ending_cursor place;
   int rows;
   int shell_row;  // where the shell writes next
 };
@@ -727,7 +727,7 @@ TEST_P(hand_back_on_black, leaves_the_shell_the_terminal_colours_below_the_pictu
   for (const bool background_erase : {true, false}) {
     SCOPED_TRACE(background_erase ? "bce" : "no bce");
     draw_title_and_prompt();
-    if (c.place == hand_back_place::at_cursor) {
+    if (c.place == ending_cursor::at_cursor) {
       move_cursor(49, 12);
       write_text("^C\r\n");
     }
@@ -767,9 +767,9 @@ TEST_P(hand_back_on_black, leaves_the_shell_the_terminal_colours_below_the_pictu
 }
 
 const hand_back_on_black_case hand_back_on_black_cases[] = {
-    {"below_the_frame", hand_back_place::below_contents, 25, 25},
-    {"below_the_frame_after_a_line_feed", hand_back_place::below_contents, 24, 24},
-    {"after_the_break_inside_the_frame", hand_back_place::at_cursor, 25, 13},
+    {"below_the_frame", ending_cursor::below_contents, 25, 25},
+    {"below_the_frame_after_a_line_feed", ending_cursor::below_contents, 24, 24},
+    {"after_the_break_inside_the_frame", ending_cursor::at_cursor, 25, 13},
 };
 
 INSTANTIATE_TEST_SUITE_P(cases, hand_back_on_black, testing::ValuesIn(hand_back_on_black_cases),
@@ -784,7 +784,7 @@ TEST(terminal_restore, leaves_the_cursor_at_the_console_cursor_with_modes_back) 
   painted_terminal t(80, 25);
   t.show();
   restore_buffer back;
-  terminal_paint_restore(console, t.painted, hand_back_place::at_cursor, back);
+  terminal_paint_restore(console, t.painted, ending_cursor::at_cursor, back);
   t.screen.feed(std::string(back.view()));
   EXPECT_EQ(t.screen.cursor().column, 36);
   EXPECT_EQ(t.screen.cursor().row, 9);
@@ -802,7 +802,7 @@ TEST(terminal_restore, clips_the_cursor_to_a_small_terminal) {
   painted_terminal t(40, 12);
   t.show();
   restore_buffer back;
-  terminal_paint_restore(console, t.painted, hand_back_place::at_cursor, back);
+  terminal_paint_restore(console, t.painted, ending_cursor::at_cursor, back);
   t.screen.feed(std::string(back.view()));
   EXPECT_EQ(t.screen.cursor().column, 40);
   EXPECT_EQ(t.screen.cursor().row, 12);
@@ -839,7 +839,7 @@ TEST_P(hand_back_below, puts_the_cursor_on_a_free_line_and_changes_no_cell) {
   t.show();
   const std::string before = t.screen.text_dump();
   restore_buffer back;
-  terminal_paint_restore(console, t.painted, hand_back_place::below_contents, back);
+  terminal_paint_restore(console, t.painted, ending_cursor::below_contents, back);
   t.screen.feed(std::string(back.view()));
   EXPECT_EQ(t.screen.cursor(), c.cursor);
   EXPECT_EQ(t.screen.scrolled_rows(), c.scrolled);
@@ -871,7 +871,7 @@ TEST(terminal_restore, sends_nothing_when_nothing_was_painted) {
   console_reset();
   painted_screen painted;
   restore_buffer out;
-  terminal_paint_restore(console, painted, hand_back_place::below_contents, out);
+  terminal_paint_restore(console, painted, ending_cursor::below_contents, out);
   EXPECT_EQ(out.length, 0U);
 }
 

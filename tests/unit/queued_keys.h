@@ -1,7 +1,7 @@
 // A console device for the unit tests: keys from a queue, first in first out, and
 // nothing painted, so that the console runs the same path as under the real device. An
 // empty queue is a fault of the test, unless a break is pending: the wait then wakes as
-// Ctrl-Break wakes the real one, and the console takes the break ending.
+// the break (Ctrl-C) wakes the real one, and the console takes the break ending.
 #pragma once
 
 // Attaches the device to the console, with an empty queue.

@@ -192,7 +192,8 @@ struct colour_case {
 class background_answer : public testing::TestWithParam<colour_case> {};
 
 TEST_P(background_answer, names_its_background) {
-  EXPECT_EQ(background_from_reply(GetParam().text), GetParam().background) << GetParam().text;
+  EXPECT_EQ(background_of(background_colour_from_reply(GetParam().text)), GetParam().background)
+      << GetParam().text;
 }
 
 // Light is a relative luminance above one half: #c0c0c0 is 0.527, #bbbbbb 0.497.

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <type_traits>
 
-constexpr int line_width = 100;   // bytes of a source line that are kept
 constexpr int name_width = 255;   // bytes of a typed file name that fit
 constexpr int path_width = 4095;  // bytes of a file's name as the system takes it
 
@@ -19,7 +18,6 @@ struct bounded_text {
   std::array<uint8_t, capacity> bytes{};
 };
 
-using line_text = bounded_text<line_width>;
 using name_text = bounded_text<name_width>;
 // The file's name that the file services are given: a typed name, or a name of the
 // command line, which may be as long as a path the system takes.

@@ -28,7 +28,9 @@ constexpr int error_general_failure = 162;  // any other failure of the system
 
 // The program's own faults.
 constexpr int error_division_by_zero = 200;  // the processor's divide fault (SIGFPE)
-constexpr int error_range_check = 201;       // a source of more lines than the tables hold
+// More than the tables hold (300 lines, 5000 PRINT statements), a listing too big for the
+// machine's memory, or with --parts more than 99 parts.
+constexpr int error_range_check = 201;
 
 // ---- Exit statuses of the endings without a report ------------------------------------
 
@@ -37,4 +39,4 @@ constexpr int exit_quit = 1;             // q or Q at "FILE NOT FOUND"
 constexpr int exit_no_terminal = 1;      // no terminal to run on, or one that cannot be set up
 constexpr int exit_fatal_signal = 128;   // plus the signal's number: SIGTERM, SIGHUP, SIGXCPU...
 constexpr int exit_terminal_lost = 129;  // the terminal went away: as on SIGHUP (128 + 1)
-constexpr int exit_break = 255;          // Ctrl-Break, after "^C"
+constexpr int exit_break = 255;          // the break (Ctrl-C), after "^C"

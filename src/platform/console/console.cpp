@@ -14,7 +14,8 @@
 
 #include "platform/console/console_device.h"
 #include "platform/console/keys.h"
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/endings.h"
+#include "platform/runtime/pending_signals.h"
 
 console_model console;
 
@@ -32,7 +33,7 @@ const console_device* attached_device = nullptr;
 bool scan_held = false;
 uint8_t held_scan = 0;
 
-// The line that read_line last returned: Ctrl-D and Ctrl-F copy from it.
+// The line that read_typed_line last returned: Ctrl-D and Ctrl-F copy from it.
 bounded_text<line_input_limit> previous_line;
 
 console_cell& cell_at(int column, int row) {
@@ -58,16 +59,16 @@ void show() {
 
 // The whole screen moves up one row; the new bottom row is blank in the current colour.
 void scroll_up() {
-  for (int row = 1; row < screen_rows; ++row) {
+  for (int row = 1; row < console_rows; ++row) {
     console.cells[row - 1] = console.cells[row];
   }
-  console.cells[screen_rows - 1].fill(blank_cell());
+  console.cells[console_rows - 1].fill(blank_cell());
 }
 
 // Code 10, and the second half of a wrap: one row down, scrolling on the bottom row.
 // Returns whether the screen scrolled.
 bool line_feed() {
-  if (console.row == screen_rows) {
+  if (console.row == console_rows) {
     scroll_up();
     return true;
   }
@@ -85,7 +86,7 @@ bool wrap_to_next_row() {
 // Returns whether the screen scrolled.
 bool put_glyph(uint8_t glyph) {
   cell_at(console.column, console.row) = {glyph, console.colour};
-  if (console.column == screen_columns) {
+  if (console.column == console_columns) {
     return wrap_to_next_row();
   }
   ++console.column;
@@ -125,7 +126,7 @@ void discard_typed_ahead() {
   scan_held = false;
 }
 
-// Ctrl-Break: "^C" and a line end at the cursor, then the break ending.
+// The break (Ctrl-C): "^C" and a line end at the cursor, then the break ending.
 [[noreturn]] void break_ending() {
   discard_typed_ahead();
   for (const uint8_t c : {uint8_t{'^'}, uint8_t{'C'}, code_carriage_return, code_line_feed}) {
@@ -197,7 +198,7 @@ struct line_edit {
 
 cell_position echo_cell(const line_edit& edit, int index) {
   const int offset = edit.origin.column - 1 + index;
-  return {offset % screen_columns + 1, edit.origin.row + offset / screen_columns};
+  return {offset % console_columns + 1, edit.origin.row + offset / console_columns};
 }
 
 void store_and_echo(line_edit& edit, uint8_t c) {
@@ -247,7 +248,7 @@ void copy_rest(line_edit& edit) {
 void ignore_key(line_edit& /*edit*/) {}
 
 // Enter: the line is kept for Ctrl-D and Ctrl-F, and the cursor goes to the next row.
-void end_line(line_edit& edit) {
+void accept_line(line_edit& edit) {
   copy_text(previous_line, edit.text);
   apply_char(code_carriage_return);
   apply_char(code_line_feed);
@@ -259,13 +260,13 @@ using line_key_action = void (*)(line_edit&);
 constexpr std::array<line_key_action, 32> control_key_actions = [] {
   std::array<line_key_action, 32> actions{};
   actions.fill(ignore_key);
-  actions[1] = erase_all;    // Ctrl-A
-  actions[4] = copy_one;     // Ctrl-D
-  actions[6] = copy_rest;    // Ctrl-F
-  actions[8] = erase_last;   // Backspace
-  actions[13] = end_line;    // Enter
-  actions[19] = erase_last;  // Ctrl-S
-  actions[27] = erase_all;   // Esc
+  actions[1] = erase_all;     // Ctrl-A
+  actions[4] = copy_one;      // Ctrl-D
+  actions[6] = copy_rest;     // Ctrl-F
+  actions[8] = erase_last;    // Backspace
+  actions[13] = accept_line;  // Enter
+  actions[19] = erase_last;   // Ctrl-S
+  actions[27] = erase_all;    // Esc
   return actions;
 }();
 
@@ -308,7 +309,7 @@ void clear_screen() {
 }
 
 void move_cursor(uint8_t column, uint8_t row) {
-  if (column < 1 || column > screen_columns || row < 1 || row > screen_rows) {
+  if (column < 1 || column > console_columns || row < 1 || row > console_rows) {
     return;
   }
   console.column = column;
@@ -353,7 +354,7 @@ uint8_t read_key() {
   return code;
 }
 
-void read_line(name_text& into) {
+void read_typed_line(name_text& into) {
   scan_held = false;
   clear_text(into);
   line_edit edit{into, {console.column, console.row}};

@@ -11,8 +11,8 @@
 
 #include "platform/base/bounded_text.h"
 
-constexpr int screen_columns = 80;
-constexpr int screen_rows = 25;
+constexpr int console_columns = 80;
+constexpr int console_rows = 25;
 constexpr int line_input_limit = 126;
 
 // The colour the console found at start-up: the terminal's own default foreground.
@@ -24,9 +24,9 @@ struct console_cell {
 };
 
 struct console_model {
-  std::array<std::array<console_cell, screen_columns>, screen_rows> cells{};  // [row-1][column-1]
-  uint8_t column = 1;                                                         // 1-80
-  uint8_t row = 1;                                                            // 1-25
+  std::array<std::array<console_cell, console_columns>, console_rows> cells{};  // [row-1][column-1]
+  uint8_t column = 1;                                                           // 1-80
+  uint8_t row = 1;                                                              // 1-25
   uint8_t colour = startup_colour;
   int beeps = 0;  // bells written since the device last rang them
 };
@@ -41,7 +41,7 @@ void move_cursor(uint8_t column, uint8_t row);
 void set_text_colour(uint8_t colour);
 void write_char(uint8_t c);
 void write_text(std::string_view text);
-void read_line(name_text& into);
+void read_typed_line(name_text& into);
 uint8_t read_key();
 
 // Closing the console at an ending: a pending break becomes the break ending here.

@@ -7,7 +7,9 @@
 
 #include "platform/base/bounded_text.h"
 
-constexpr uint8_t attribute_archive = 0x20;  // ordinary files only
+// The attribute the search is made with: 0x20, the archive bit, which finds ordinary files
+// and nothing else (no folder, device or hidden entry); the only search the program makes.
+constexpr uint8_t search_ordinary_files = 0x20;
 
 struct search_record {
   name_text found;  // the entry's name, as it stands in the directory

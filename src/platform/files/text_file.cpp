@@ -6,14 +6,13 @@
 
 #include "platform/base/error_numbers.h"
 #include "platform/files/os_files.h"
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/io_result.h"
 
 text_file_record text_file;
 
 namespace {
 
-console_output_sink console_sink = nullptr;
-console_terminal_test is_console_terminal = nullptr;
+const console_output* console_binding = nullptr;
 bool whole_files = false;
 bool held_files = false;
 
@@ -81,7 +80,7 @@ bool ends_text(int byte) {
 // The console takes the bytes as its own output, so that nothing in a text ever reaches
 // the terminal as a control sequence.
 void hand_over_to_console() {
-  console_sink(
+  console_binding->write(
       {reinterpret_cast<const char*>(buffer_bytes()), static_cast<size_t>(text_file.fill)});
 }
 
@@ -140,9 +139,8 @@ void put_bytes(const uint8_t* bytes, size_t count) {
 
 }  // namespace
 
-void bind_console_output(console_output_sink sink, console_terminal_test is_console) {
-  console_sink = sink;
-  is_console_terminal = is_console;
+void bind_console_output(const console_output* binding) {
+  console_binding = binding;
 }
 
 void replace_files_whole() {
@@ -195,7 +193,7 @@ void set_text_file_block(int bytes) {
                                                    : bytes;
 }
 
-void reset_text_file() {
+void open_text_file_for_reading() {
   text_file.fill = 0;
   text_file.position = 0;
   text_file.text_end = 0;
@@ -212,7 +210,7 @@ void reset_text_file() {
   text_file.mode = file_mode::reading;
 }
 
-void rewrite_text_file() {
+void create_text_file() {
   text_file.fill = 0;
   text_file.position = 0;
   if (text_file.name.length == 0) {
@@ -227,8 +225,7 @@ void rewrite_text_file() {
     }
     text_file.replacing = whole_files;
   }
-  text_file.console = console_sink != nullptr && is_console_terminal != nullptr &&
-                      is_console_terminal(text_file.handle);
+  text_file.console = console_binding != nullptr && console_binding->is_console(text_file.handle);
   text_file.device = text_file.console || os_is_device(text_file.handle);
   text_file.mode = file_mode::writing;
 }

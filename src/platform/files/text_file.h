@@ -38,14 +38,16 @@ extern text_file_record text_file;
 
 // The binding point for the console's own terminal: the console device binds the
 // console's character output as the sink, with the test that tells whether a descriptor
-// is its terminal. A listing created on that terminal, under the empty name (standard
-// output) or under any name that opens it (/dev/tty, /dev/stdout, /dev/fd/1, its
-// /dev/pts/N), then goes to the sink and shows at the cursor like any console output;
-// none of its bytes reaches the descriptor. Any other device gets the bytes as they are.
-// nullptr unbinds.
-using console_output_sink = void (*)(std::string_view bytes);
-using console_terminal_test = bool (*)(int handle);
-void bind_console_output(console_output_sink sink, console_terminal_test is_console);
+// is its terminal, as one struct, as it attaches the console's device (console_device.h). A listing
+// created on that terminal, under the empty name (standard output) or under any name that opens it
+// (/dev/tty, /dev/stdout, /dev/fd/1, its /dev/pts/N), then goes to the sink and shows at the cursor
+// like any console output; none of its bytes reaches the descriptor. Any other device gets the
+// bytes as they are. nullptr unbinds.
+struct console_output {
+  void (*write)(std::string_view bytes);  // shows the bytes at the console's cursor
+  bool (*is_console)(int handle);         // whether the descriptor is that terminal
+};
+void bind_console_output(const console_output* binding);
 
 // From this call on, a file created under a name is written beside it and renamed into
 // place at the close (os_create_replacement): a failure leaves no file and an old one as
@@ -75,11 +77,11 @@ void assign_text_file(const name_text& name);
 void set_text_file_block(int bytes);
 
 // Opens the named file read-only; an empty name reads standard input.
-void reset_text_file();
+void open_text_file_for_reading();
 
 // Creates the named file (new, or an existing one emptied); an empty name writes
 // standard output.
-void rewrite_text_file();
+void create_text_file();
 
 // True at the first 0x1A byte or at the end of the file; consumes nothing.
 bool text_file_at_end();

@@ -1,7 +1,10 @@
 // The run time: the pending I/O result, the run-time error report and the endings. What
 // the operating system does for them (its hooks, its standard output) is behind
 // system_hooks.h.
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/endings.h"
+#include "platform/runtime/io_result.h"
+#include "platform/runtime/messages.h"
+#include "platform/runtime/pending_signals.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -12,10 +15,7 @@ namespace {
 
 int io_result = 0;
 
-void (*close_console_step)() = nullptr;
-void (*restore_terminal_step)(ending_cursor) = nullptr;
-void (*emergency_restore_step)(ending_cursor) = nullptr;
-void (*file_wait_step)() = nullptr;
+const terminal_steps* terminal = nullptr;
 void (*discard_step)() = nullptr;
 void (*report_step)(int, code_place) = nullptr;
 bool console_closed = false;
@@ -40,12 +40,12 @@ void close_down(bool report_follows, ending_cursor cursor) {
   emergency_discard_output();
   if (!console_closed) {
     console_closed = true;
-    if (close_console_step != nullptr) {
-      close_console_step();
+    if (terminal != nullptr) {
+      terminal->close_console();
     }
   }
-  if (restore_terminal_step != nullptr) {
-    restore_terminal_step(cursor);
+  if (terminal != nullptr) {
+    terminal->restore_terminal(cursor);
   }
   restore_system_hooks(report_follows);
 }
@@ -67,8 +67,8 @@ report_text format_report(int number, code_place place) {
 }
 
 void emergency_restore_terminal(ending_cursor cursor) {
-  if (emergency_restore_step != nullptr) {
-    emergency_restore_step(cursor);
+  if (terminal != nullptr) {
+    terminal->emergency_restore(cursor);
   }
 }
 
@@ -105,20 +105,13 @@ void runtime_startup() {
   take_system_hooks();
 }
 
-void runtime_on_ending(void (*close_console)(), void (*restore_terminal)(ending_cursor),
-                       void (*emergency_restore)(ending_cursor)) {
-  close_console_step = close_console;
-  restore_terminal_step = restore_terminal;
-  emergency_restore_step = emergency_restore;
-}
-
-void runtime_on_file_wait(void (*bring_screen_up_to_date)()) {
-  file_wait_step = bring_screen_up_to_date;
+void runtime_attach_terminal(const terminal_steps* steps) {
+  terminal = steps;
 }
 
 void before_file_wait() {
-  if (file_wait_step != nullptr) {
-    file_wait_step();
+  if (terminal != nullptr) {
+    terminal->bring_screen_up_to_date();
   }
 }
 

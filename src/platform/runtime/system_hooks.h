@@ -6,9 +6,11 @@
 #include <string_view>
 
 #include "platform/base/byte_buffer.h"
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/endings.h"
+#include "platform/runtime/io_result.h"
+#include "platform/runtime/messages.h"
 
-// ---- Given by the system's hooks (posix/signal_hooks.cpp) ----------------------------
+// ---- Given by the system's hooks (posix/signal_hooks.cpp, posix/standard_streams.cpp) --
 
 // Takes over the signal hooks (runtime_startup).
 void take_system_hooks();
@@ -22,7 +24,9 @@ void take_ending_hooks();
 // holds, until the run-time error report is out.
 void restore_system_hooks(bool keep_pipe_ignored);
 
-// Writes the bytes to standard output one at a time, as the report always went out.
+// Writes the run-time error report to standard output, one byte a call; a byte the stream
+// refuses is skipped and the rest still go out. Async-signal-safe: the division-by-zero
+// handler writes its report with it.
 void write_standard_output(std::string_view bytes);
 
 // Whether the locale's character set is UTF-8 (messages_take_utf8).

@@ -151,10 +151,6 @@ background_kind background_of(const background_colour& colour) {
   return luminance > 0.5 ? background_kind::light : background_kind::dark;
 }
 
-background_kind background_from_reply(std::string_view text) {
-  return background_of(background_colour_from_reply(text));
-}
-
 double relative_luminance(double red, double green, double blue) {
   return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
 }

@@ -29,9 +29,6 @@ background_colour background_colour_from_reply(std::string_view text);
 // Light or dark by the colour's luminance; `unknown` for a colour not known.
 background_kind background_of(const background_colour& colour);
 
-// The background that a whole answer names; `unknown` for anything else.
-background_kind background_from_reply(std::string_view text);
-
 // The relative luminance (0 black to 1 white) of an sRGB colour whose components are
 // given from 0 to 1.
 double relative_luminance(double red, double green, double blue);

@@ -1,4 +1,6 @@
-// The key decoder: a small state machine over bytes, with the keys kept in tables.
+// The key decoder: a small state machine over bytes, with the keys kept in tables
+// (key_tables.h). This file holds the keys' sequences and the state machine; the control
+// strings and the terminal's answers are in key_decoder_answers.cpp.
 //
 // Rules of this file: every function takes the decoder and at most one byte; a byte that
 // cannot continue the sequence in hand ends it and is then decoded afresh, so one
@@ -11,144 +13,9 @@
 #include "platform/base/cp437.h"
 #include "platform/base/utf8.h"
 #include "platform/console/keys.h"
-#include "platform/terminal/background_reply.h"
+#include "platform/terminal/key_decoder_steps.h"
 
-namespace {
-
-constexpr uint8_t byte_escape = 0x1B;
-constexpr uint8_t byte_delete = 0x7F;
-constexpr uint8_t byte_cancel = 0x18;       // CAN and SUB cancel a control string
-constexpr uint8_t byte_substitute = 0x1A;   // (and are no key then)
-constexpr uint8_t byte_c1_st = 0x9C;        // ST as one byte, on a terminal of an 8-bit set
-constexpr int mouse_report_characters = 3;  // ESC [ M and the button, column, row
-constexpr int scan_ctrl_at = 3;             // Ctrl-@ (NUL) on the PC
-constexpr int scan_back_tab = 15;
-constexpr int scan_alt_unmapped = 0;  // Alt and a key that the PC gives no code
-constexpr uint16_t parameter_limit = 9999;
-
-// A table of 128 keys indexed by a 7-bit byte, filled from (bytes, key) groups.
-struct key_group {
-  std::string_view bytes;
-  int key;
-};
-using byte_table = std::array<int, 128>;
-
-template <size_t n>
-constexpr byte_table make_table(int otherwise, const std::array<key_group, n>& groups) {
-  byte_table table{};
-  table.fill(otherwise);
-  for (const key_group& group : groups) {
-    for (const char c : group.bytes) {
-      table[static_cast<uint8_t>(c)] = group.key;
-    }
-  }
-  return table;
-}
-
-// Single bytes outside escape sequences; every byte not listed is its own code.
-constexpr byte_table plain_keys = [] {
-  byte_table table{};
-  for (size_t i = 0; i < table.size(); ++i) {
-    table[i] = static_cast<int>(i);
-  }
-  table['\r'] = key_enter;
-  table['\n'] = key_enter;
-  table[byte_delete] = key_backspace;
-  table['\b'] = key_backspace;
-  table[0] = extended_key(scan_ctrl_at);
-  return table;
-}();
-
-// Alt and a key: the scan code that the PC's keyboard gives, by the byte that follows ESC.
-// Shifted and control forms share their key's code.
-constexpr byte_table alt_scan_codes =
-    make_table(scan_alt_unmapped,
-               std::array<key_group, 51>{{
-                   {"qQ\x11", 16}, {"wW\x17", 17},  {"eE\x05", 18}, {"rR\x12", 19},  {"tT\x14", 20},
-                   {"yY\x19", 21}, {"uU\x15", 22},  {"iI", 23},     {"oO\x0F", 24},  {"pP\x10", 25},
-                   {"aA\x01", 30}, {"sS\x13", 31},  {"dD\x04", 32}, {"fF\x06", 33},  {"gG\x07", 34},
-                   {"hH", 35},     {"jJ", 36},      {"kK\x0B", 37}, {"lL\x0C", 38},  {"zZ\x1A", 44},
-                   {"xX\x18", 45}, {"cC\x03", 46},  {"vV\x16", 47}, {"bB\x02", 48},  {"nN\x0E", 49},
-                   {"mM", 50},     {"1!", 120},     {"2@", 121},    {"3#", 122},     {"4$", 123},
-                   {"5%", 124},    {"6^", 125},     {"7&", 126},    {"8*", 127},     {"9(", 128},
-                   {"0)", 129},    {"-_\x1F", 130}, {"=+", 131},    {"[{", 26},      {"]}\x1D", 27},
-                   {";:", 39},     {"'\"", 40},     {"`~", 41},     {"\\|\x1C", 43}, {",<", 51},
-                   {".>", 52},     {"/?", 53},      {" ", 57},      {"\b\x7F", 14},  {"\r\n", 28},
-                   {"\t", 165},
-               }});
-
-// The final byte of ESC [ ... and ESC O ...: cursor keys and F1-F4, in every form.
-// A final whose key depends on the first parameter is `by_number`.
-constexpr int by_number = -2;
-constexpr byte_table final_keys = make_table(
-    key_none,
-    std::array<key_group, 12>{{
-        {"Aa", extended_key(scan_up)},    // xterm/VT220 Up; rxvt's Shift and Ctrl forms are a
-        {"Bb", extended_key(scan_down)},  // lower-case final
-        {"Cc", extended_key(scan_right)},
-        {"Dd", extended_key(scan_left)},
-        {"H", extended_key(scan_home)},
-        {"F", extended_key(scan_end)},
-        {"P", extended_key(scan_f1)},
-        {"Q", extended_key(scan_f1 + 1)},
-        {"R", extended_key(scan_f1 + 2)},
-        {"S", extended_key(scan_f1 + 3)},
-        {"Z", extended_key(scan_back_tab)},  // Shift-Tab
-        {"~^@$", by_number},                 // VT220 ESC [ n ~; rxvt's ^ @ $ forms
-    }});
-
-// ESC O and a keypad key in application mode: the character it types.
-constexpr byte_table keypad_keys = make_table(key_none, std::array<key_group, 18>{{
-                                                            {"M", key_enter},
-                                                            {"j", '*'},
-                                                            {"k", '+'},
-                                                            {"l", ','},
-                                                            {"m", '-'},
-                                                            {"n", '.'},
-                                                            {"o", '/'},
-                                                            {"p", '0'},
-                                                            {"q", '1'},
-                                                            {"r", '2'},
-                                                            {"s", '3'},
-                                                            {"t", '4'},
-                                                            {"u", '5'},
-                                                            {"v", '6'},
-                                                            {"w", '7'},
-                                                            {"x", '8'},
-                                                            {"y", '9'},
-                                                            {"X", '='},
-                                                        }});
-
-// ESC [ n ~ by its number n (VT220, xterm, rxvt and the Linux console).
-constexpr std::array<int, 25> numbered_keys = {
-    key_none,                      // 0
-    extended_key(scan_home),       // 1 Home (Find)
-    extended_key(scan_insert),     // 2 Insert
-    extended_key(scan_delete),     // 3 Delete
-    extended_key(scan_end),        // 4 End (Select)
-    extended_key(scan_page_up),    // 5 Page Up
-    extended_key(scan_page_down),  // 6 Page Down
-    extended_key(scan_home),       // 7 rxvt Home
-    extended_key(scan_end),        // 8 rxvt End
-    key_none,                      // 9
-    key_none,                      // 10
-    extended_key(scan_f1),         // 11 F1
-    extended_key(scan_f1 + 1),     // 12 F2
-    extended_key(scan_f1 + 2),     // 13 F3
-    extended_key(scan_f1 + 3),     // 14 F4
-    extended_key(scan_f1 + 4),     // 15 F5
-    key_none,                      // 16
-    extended_key(scan_f1 + 5),     // 17 F6
-    extended_key(scan_f1 + 6),     // 18 F7
-    extended_key(scan_f1 + 7),     // 19 F8
-    extended_key(scan_f1 + 8),     // 20 F9
-    extended_key(scan_f1 + 9),     // 21 F10
-    key_none,                      // 22
-    extended_key(scan_f11),        // 23 F11
-    extended_key(scan_f12),        // 24 F12
-};
-
-int feed_ground(key_decoder& decoder, uint8_t byte);
+namespace key_decoding {
 
 void enter_ground(key_decoder& decoder) {
   decoder.state = key_decoder_state::ground;
@@ -366,21 +233,6 @@ void take_parameter_byte(key_decoder& decoder, uint8_t byte) {
   }
 }
 
-// ESC [ ? n ; n ... c: the terminal's attributes (DA1), its numbers handed out.
-bool is_attributes_answer(const key_decoder& decoder, uint8_t final_byte) {
-  return decoder.attributes_form && final_byte == 'c';
-}
-
-void take_attributes(key_decoder& decoder) {
-  terminal_answer& answer = decoder.completed_answer;
-  answer = {};
-  answer.kind = answer_kind::attributes;
-  answer.attribute_count =
-      static_cast<uint8_t>(std::min<size_t>(decoder.parameter_count, decoder.parameters.size()));
-  answer.attributes = decoder.parameters;
-  decoder.answer_ready = true;
-}
-
 int end_sequence(key_decoder& decoder, uint8_t final_byte) {
   if (is_attributes_answer(decoder, final_byte)) {
     take_attributes(decoder);
@@ -480,86 +332,6 @@ int feed_mouse(key_decoder& decoder, uint8_t byte) {
   return key_none;
 }
 
-// ---- Control strings and the terminal's answers -------------------------------------
-
-// A whole string: the background's answer (OSC "11;...") is handed out; every other
-// string, and one too long to be an answer, is dropped.
-int end_string(key_decoder& decoder) {
-  const std::string_view text{decoder.answer.data(), decoder.answer_length};
-  if (decoder.introducer == ']' && !decoder.answer_overflowed && is_background_answer(text)) {
-    terminal_answer& answer = decoder.completed_answer;
-    answer = {};
-    answer.kind = answer_kind::background;
-    answer.background = background_colour_from_reply(text);
-    decoder.answer_ready = true;
-  }
-  enter_ground(decoder);
-  return key_none;
-}
-
-bool is_control(uint8_t byte) {
-  return byte < 0x20 || byte == byte_delete;
-}
-
-// Inside a string, to its end: ST (ESC \) or BEL ends it, CAN or SUB cancels it, and any
-// other control byte ends it too and is a key of its own (no terminal puts one in a
-// string, and a typed Enter or Backspace must not vanish into a string cut short). An OSC
-// string's first `answer_capacity` bytes are kept, to read the background from.
-int feed_string(key_decoder& decoder, uint8_t byte) {
-  if (byte == '\a' || (byte == byte_c1_st && decoder.high_byte_keys != nullptr)) {
-    return end_string(decoder);
-  }
-  if (byte == byte_escape) {
-    decoder.state = key_decoder_state::string_escape;
-    return key_none;
-  }
-  if (byte == byte_cancel || byte == byte_substitute) {
-    enter_ground(decoder);
-    return key_none;
-  }
-  if (is_control(byte)) {
-    enter_ground(decoder);
-    return feed_ground(decoder, byte);
-  }
-  if (decoder.introducer == ']') {
-    if (decoder.answer_length < decoder.answer.size()) {
-      decoder.answer[decoder.answer_length++] = static_cast<char>(byte);
-    } else {
-      decoder.answer_overflowed = true;
-    }
-  }
-  return key_none;
-}
-
-// The first byte after ESC and a string's letter, within the Esc timeout: a string
-// begins, unless it is an ESC (then the letter was Alt and it, and a new key begins) or
-// a control byte (a key of its own).
-int feed_string_start(key_decoder& decoder, uint8_t byte) {
-  if (byte == byte_escape) {
-    const int key = alt_key(decoder.introducer);
-    enter_ground(decoder);
-    decoder.state = key_decoder_state::escape;
-    return key;
-  }
-  if (is_control(byte)) {
-    enter_ground(decoder);
-    return feed_ground(decoder, byte);
-  }
-  decoder.state = key_decoder_state::string;
-  return feed_string(decoder, byte);
-}
-
-// ESC \ ends the string; an ESC before anything else ends it unfinished and begins a key
-// or a sequence.
-int feed_string_escape(key_decoder& decoder, uint8_t byte) {
-  if (byte == '\\') {
-    return end_string(decoder);
-  }
-  enter_ground(decoder);
-  decoder.state = key_decoder_state::escape;
-  return feed_escape(decoder, byte);
-}
-
 // How long the state in hand waits for the next byte before the time decides; -1 when
 // only a byte can end it. After ESC, ESC [, ESC O and a string's letter the next byte
 // tells a sequence from Alt and a key; a UTF-8 character or a mouse report cut short is
@@ -606,7 +378,7 @@ int end_of_wait(key_decoder& decoder) {
   }
 }
 
-}  // namespace
+}  // namespace key_decoding
 
 void key_decoder_reset(key_decoder& decoder) {
   const auto* high_byte_keys = decoder.high_byte_keys;
@@ -624,7 +396,7 @@ void key_decoder_use_charset(key_decoder& decoder, const terminal_charset& chars
   decoder.seven_bit = charset.kind == charset_kind::ascii;
 }
 
-namespace {
+namespace key_decoding {
 
 int feed_byte(key_decoder& decoder, uint8_t byte) {
   switch (decoder.state) {
@@ -650,12 +422,12 @@ int feed_byte(key_decoder& decoder, uint8_t byte) {
   return key_none;
 }
 
-}  // namespace
+}  // namespace key_decoding
 
 decoded_input key_decoder_feed(key_decoder& decoder, uint8_t byte) {
   decoder.waited_ms = 0;
   decoder.answer_ready = false;
-  const int key = feed_byte(decoder, byte);
+  const int key = key_decoding::feed_byte(decoder, byte);
   decoded_input out;
   if (decoder.answer_ready) {
     decoder.answer_ready = false;
@@ -669,16 +441,16 @@ decoded_input key_decoder_feed(key_decoder& decoder, uint8_t byte) {
 }
 
 int key_decoder_timeout(key_decoder& decoder, int elapsed_ms) {
-  const int limit = wait_limit_ms(decoder);
+  const int limit = key_decoding::wait_limit_ms(decoder);
   if (limit < 0) {
     return key_none;
   }
   decoder.waited_ms += elapsed_ms;
-  return decoder.waited_ms < limit ? key_none : end_of_wait(decoder);
+  return decoder.waited_ms < limit ? key_none : key_decoding::end_of_wait(decoder);
 }
 
 int key_decoder_wait_ms(const key_decoder& decoder) {
-  const int limit = wait_limit_ms(decoder);
+  const int limit = key_decoding::wait_limit_ms(decoder);
   if (limit < 0) {
     return -1;
   }

@@ -1,4 +1,6 @@
-// The painter: the bytes that make the terminal show the console model.
+// The painter: the bytes that make the terminal show the console model, cell by cell,
+// with the cheapest cursor moves. Its colours are in painter_colours.cpp, the hand-back
+// at an ending in painter_endings.cpp.
 //
 // Rules of this file: all coordinates are 1-based (column, row) on the terminal, which
 // shows the model's cells at the same coordinates, clipped to its size. A paint goes out
@@ -18,18 +20,9 @@
 #include "platform/base/cp437.h"
 #include "platform/console/keys.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/painter_pieces.h"
 
 namespace {
-
-// ---- Bytes --------------------------------------------------------------------------
-
-// A cursor move: the longest is CSI 25 ; 80 H or a vertical and a horizontal move.
-using move_text = byte_buffer<16>;
-
-template <size_t capacity, size_t piece_capacity>
-void put_piece(byte_buffer<capacity>& out, const byte_buffer<piece_capacity>& piece) {
-  put(out, piece.view());
-}
 
 // CSI n final, with n left out when it is 1 (the default of every move).
 void put_csi(move_text& out, int n, char final_byte) {
@@ -39,87 +32,6 @@ void put_csi(move_text& out, int n, char final_byte) {
   }
   put(out, final_byte);
 }
-
-constexpr int sgr_default = 39;
-
-// The most that one step of a paint sends: a cell with its move (or the gap painted over
-// instead), its SGR (up to CSI 38;5;nnn m), a change of set and its glyph, or the erase
-// of a row's end with its move. A paint goes on only while the buffer has that much room.
-constexpr size_t step_room = 48;
-
-bool has_room(const paint_buffer& out, size_t bytes) {
-  return paint_capacity - out.length >= bytes;
-}
-
-// ---- Colours ------------------------------------------------------------------------
-
-// PC colour numbers in the PC's palette order (black, blue, green, cyan, red, magenta,
-// brown, light grey, then the bright forms) to SGR, whose order is black, red, green,
-// yellow, blue, magenta, cyan, white.
-constexpr std::array<int16_t, 17> dark_sgr_by_colour = {
-    30,           // 0 black
-    34,           // 1 blue
-    32,           // 2 green
-    36,           // 3 cyan
-    31,           // 4 red
-    35,           // 5 magenta
-    33,           // 6 brown (yellow)
-    37,           // 7 light grey (white)
-    90,           // 8 dark grey
-    94,           // 9 light blue
-    92,           // 10 light green
-    96,           // 11 light cyan
-    91,           // 12 light red
-    95,           // 13 light magenta
-    93,           // 14 yellow
-    97,           // 15 white
-    sgr_default,  // startup_colour: the terminal's own foreground
-};
-static_assert(startup_colour == 16);
-
-constexpr int16_t indexed(int n) {
-  return static_cast<int16_t>(sgr_indexed + n);
-}
-
-// On a light background the terminal's own light colours (white, light grey, the bright
-// hues) do not show, and a light theme's palette cannot be relied on, so the colours come
-// from the 256-colour cube and grey ramp, whose values are fixed: each hue a shade with a
-// contrast of at least 4.5:1 against white, the dim colours deep and the bright ones more
-// vivid. Grey turns round: 15 (white) is black, the strongest; 7 (light grey) dark grey;
-// 8 (dark grey) a slate grey, weaker than 7. A multiplexer on a 16-colour terminal (GNU
-// screen) folds each of these to one of the 16 by which of its components are strong:
-// the greys up to 237 fold to black and 238-255 to bright black (#7f7f7f, 4.0:1 on
-// white), so 7 is 237 and 8 the slate 60, which folds to blue; 12 is 125, which folds to
-// red and not to the bright red (#ff0000, 4.0:1). Every green and cyan folds to the
-// terminal's own green or cyan whatever its shade, which no choice here can darken.
-constexpr std::array<int16_t, 17> light_sgr_by_colour = {
-    indexed(16),   // 0 black: #000000
-    indexed(19),   // 1 blue: #0000af
-    indexed(22),   // 2 green: #005f00
-    indexed(23),   // 3 cyan: #005f5f
-    indexed(124),  // 4 red: #af0000
-    indexed(90),   // 5 magenta: #870087
-    indexed(94),   // 6 brown: #875f00
-    indexed(237),  // 7 light grey: dark grey #3a3a3a
-    indexed(60),   // 8 dark grey: slate grey #5f5f87
-    indexed(21),   // 9 light blue: #0000ff
-    indexed(28),   // 10 light green: #008700
-    indexed(24),   // 11 light cyan: #005f87
-    indexed(125),  // 12 light red: raspberry #af005f
-    indexed(127),  // 13 light magenta: #af00af
-    indexed(130),  // 14 yellow: dark orange #af5f00
-    indexed(16),   // 15 white: black #000000
-    sgr_default,   // startup_colour: the terminal's own foreground, made for its background
-};
-
-// The PC's own colours on a black background: the dark table, the terminal's own
-// foreground replaced by the PC's start-up light grey (the black is the background's,
-// set once when the screen is taken over, and no SGR here changes it).
-constexpr std::array<int16_t, 17> pc_sgr_by_colour = [] {
-  std::array<int16_t, 17> table = dark_sgr_by_colour;
-  table[startup_colour] = 37;
-  return table;
-}();
 
 // SGR with only a foreground: the default is the reset, which is shorter than 39.
 void put_sgr(paint_buffer& out, int sgr) {
@@ -198,7 +110,7 @@ struct paint_passes {
   std::array<int16_t, most_passes> sgr{};
   size_t count = 0;
   // By row, a bit for each pass that has a cell of that row to paint.
-  std::array<uint32_t, screen_rows> rows{};
+  std::array<uint32_t, console_rows> rows{};
 };
 static_assert(most_passes <= 32);
 
@@ -232,21 +144,6 @@ void put_shown_glyph(painter& p, const charset_glyph& glyph) {
 }
 
 // ---- Cursor moves -------------------------------------------------------------------
-
-// The absolute move: ESC [ row ; column H, defaults left out.
-move_text absolute_move(int column, int row) {
-  move_text move;
-  put(move, sequence::csi);
-  if (row > 1) {
-    put_number(move, row);
-  }
-  if (column > 1) {
-    put(move, ';');
-    put_number(move, column);
-  }
-  put(move, sequence::cursor_position);
-  return move;
-}
 
 // Down by line feeds where they are fewer bytes than CUD: a line feed is sent only from a
 // row above the target, which is on the terminal, so it never reaches the last row and
@@ -465,7 +362,7 @@ void plan_passes(painter& p) {
   paint_passes& passes = p.passes;
   const auto cursor_sgr = static_cast<int16_t>(p.cursor_sgr);
   add_pass(passes, p.painted.sgr == cursor_sgr ? int16_t{0} : static_cast<int16_t>(p.painted.sgr));
-  std::array<bool, screen_rows> cursor_colour_rows{};
+  std::array<bool, console_rows> cursor_colour_rows{};
   for (int row = 1; row <= p.rows; ++row) {
     for (int column = 1; column <= p.columns; ++column) {
       const console_cell cell = model_cell(p, column, row);
@@ -573,109 +470,21 @@ void take_over_screen(painted_screen& painted, paint_buffer& out) {
   painted.cursor_row = 0;
 }
 
-// The PC's colours put a cursor colour that shows on black; the others the terminal's own.
-std::string_view cursor_colour_of(const painted_screen& painted) {
-  return painted.strings_passed_on ? sequence::cursor_colour_passed_on : sequence::cursor_colour;
-}
-
-std::string_view cursor_colour_reset_of(const painted_screen& painted) {
-  return painted.strings_passed_on ? sequence::cursor_colour_reset_passed_on
-                                   : sequence::cursor_colour_reset;
-}
-
-void show_cursor_colour(painted_screen& painted, paint_buffer& out) {
-  const bool wanted = painted.palette == terminal_palette::pc;
-  if (wanted != painted.cursor_coloured) {
-    painted.cursor_coloured = wanted;
-    put(out, wanted ? cursor_colour_of(painted) : cursor_colour_reset_of(painted));
-  }
-}
-
-terminal_size visible_part(const terminal_size& size) {
-  return {std::clamp(size.columns, 1, screen_columns), std::clamp(size.rows, 1, screen_rows)};
-}
-
-// The last row, 1 to `visible.rows`, that shows anything; 0 when the screen is blank.
-int last_row_shown(const console_model& model, const terminal_size& visible) {
-  for (int row = visible.rows; row >= 1; --row) {
-    const auto& cells = model.cells[static_cast<size_t>(row - 1)];
-    if (std::any_of(cells.begin(), cells.begin() + visible.columns,
-                    [](console_cell cell) { return !cp437_is_blank(cell.glyph); })) {
-      return row;
-    }
-  }
-  return 0;
-}
-
-// The cursor's place at the hand-back; below the contents, a line feed when the row
-// below them is past the terminal's last row (it scrolls, and changes no cell).
-void put_hand_back_move(restore_buffer& out, const console_model& model,
-                        const painted_screen& painted, hand_back_place place) {
-  const terminal_size visible = visible_part(painted.size);
-  if (place == hand_back_place::at_cursor) {
-    put_piece(out, absolute_move(std::min<int>(model.column, visible.columns),
-                                 std::min<int>(model.row, visible.rows)));
-    return;
-  }
-  const int below = last_row_shown(model, visible) + 1;
-  const int last_row = std::max(painted.size.rows, 1);
-  put_piece(out, absolute_move(1, std::min(below, last_row)));
-  if (below > last_row) {
-    put(out, sequence::line_feed);
-  }
-}
-
-// The hand-back: the colours reset, so that a line feed that scrolls and the erase below
-// blank in the terminal's own, the cursor placed, then in the PC's colours the rows the
-// shell writes on erased and the cursor's own colour back, then character set, cursor and
-// autowrap as a terminal has them by default.
-void put_restore(restore_buffer& out, const console_model& model, const painted_screen& painted,
-                 hand_back_place place) {
-  put(out, sequence::reset_graphic);
-  put_hand_back_move(out, model, painted, place);
-  if (painted.palette == terminal_palette::pc) {
-    put(out, sequence::erase_below);
-  }
-  if (painted.cursor_coloured) {
-    put(out, cursor_colour_reset_of(painted));
-  }
-  put(out, sequence::ascii_set);
-  put(out, sequence::cursor_shown);
-  put(out, sequence::autowrap_on);
-}
-
 }  // namespace
 
-int terminal_sgr(uint8_t colour, terminal_palette palette) {
-  const auto& table = palette == terminal_palette::light ? light_sgr_by_colour
-                      : palette == terminal_palette::pc  ? pc_sgr_by_colour
-                                                         : dark_sgr_by_colour;
-  return colour < table.size() ? table[colour] : table[startup_colour];
-}
-
-terminal_palette palette_for_background(background_kind background) {
-  switch (background) {
-    case background_kind::light:
-      return terminal_palette::light;
-    case background_kind::dark:
-      return terminal_palette::dark;
-    case background_kind::unknown:
-      break;
+// The absolute move: ESC [ row ; column H, defaults left out.
+move_text absolute_move(int column, int row) {
+  move_text move;
+  put(move, sequence::csi);
+  if (row > 1) {
+    put_number(move, row);
   }
-  return terminal_palette::pc;
-}
-
-// The PC's palette differs from the others in every blank's background too: a change to
-// or from it takes the screen over again, erased in the new background.
-void terminal_use_palette(painted_screen& painted, terminal_palette palette) {
-  const bool background_changes =
-      (painted.palette == terminal_palette::pc) != (palette == terminal_palette::pc);
-  painted.palette = palette;
-  if (background_changes) {
-    painted.known = false;
-    painted.cursor_column = 0;
-    painted.cursor_row = 0;
+  if (column > 1) {
+    put(move, ';');
+    put_number(move, column);
   }
+  put(move, sequence::cursor_position);
+  return move;
 }
 
 bool terminal_paint(const console_model& model, painted_screen& painted, paint_buffer& out) {
@@ -730,30 +539,6 @@ void terminal_forget(painted_screen& painted, terminal_size size) {
   painted.known = false;
   painted.cursor_column = 0;
   painted.cursor_row = 0;
-  painted.size = {size.columns > 0 ? size.columns : screen_columns,
-                  size.rows > 0 ? size.rows : screen_rows};
-}
-
-bool terminal_paint_queries(paint_buffer& out) {
-  if (!has_room(out, sequence::background_query.size() + sequence::attributes_query.size())) {
-    return false;
-  }
-  put(out, sequence::background_query);
-  put(out, sequence::attributes_query);
-  return true;
-}
-
-void terminal_paint_restore(const console_model& model, const painted_screen& painted,
-                            hand_back_place place, restore_buffer& out) {
-  if (painted.started) {
-    put_restore(out, model, painted, place);
-  }
-}
-
-void terminal_paint_emergency_restore(const console_model& model, const painted_screen& painted,
-                                      hand_back_place place, restore_buffer& out) {
-  if (painted.started) {
-    put(out, sequence::cancel);
-    put_restore(out, model, painted, place);
-  }
+  painted.size = {size.columns > 0 ? size.columns : console_columns,
+                  size.rows > 0 ? size.rows : console_rows};
 }

@@ -9,6 +9,7 @@
 
 #include "platform/base/byte_buffer.h"
 #include "platform/console/console.h"
+#include "platform/runtime/ending_cursor.h"
 #include "platform/terminal/background_reply.h"
 #include "platform/terminal/terminal_charset.h"
 
@@ -55,8 +56,8 @@ constexpr char cancel = '\x18';         // CAN: ends a sequence cut off by a sig
 }  // namespace sequence
 
 struct terminal_size {
-  int columns = screen_columns;
-  int rows = screen_rows;
+  int columns = console_columns;
+  int rows = console_rows;
 };
 
 // The colours the model's PC colours are shown in: the table for a dark background (the
@@ -91,7 +92,7 @@ struct painted_cell {
 
 // What the painter believes the terminal shows, cursor, colour and character set included.
 struct painted_screen {
-  std::array<std::array<painted_cell, screen_columns>, screen_rows> cells{};
+  std::array<std::array<painted_cell, console_columns>, console_rows> cells{};
   bool started = false;   // the terminal has been taken over (autowrap off, screen erased)
   bool known = false;     // `cells` is what the terminal shows; else the next paint repaints
   int cursor_column = 0;  // the terminal's cursor, 1-based; 0 while unknown
@@ -109,17 +110,8 @@ struct painted_screen {
   bool strings_passed_on = false;  // inside GNU screen: the cursor's colour in a DCS string
 };
 
-// How an ending leaves the cursor: where the model's cursor is (the break's ^C and the
-// run-time error report have written their own line end there), or at column 1 of the row
-// below the last row that shows anything, a line feed first when that row is past the
-// terminal's last row, so that the shell's prompt starts on a free line.
-enum class hand_back_place : uint8_t {
-  at_cursor,
-  below_contents,
-};
-
 // Room for the worst paint: every cell with a move, a colour and a three-byte glyph.
-constexpr size_t paint_capacity = screen_columns * screen_rows * 16 + 256;
+constexpr size_t paint_capacity = console_columns * console_rows * 16 + 256;
 using paint_buffer = byte_buffer<paint_capacity>;
 
 // Room for the hand-back: CAN, the longest cursor position, the mode resets, the cursor's
@@ -165,9 +157,9 @@ bool terminal_paint_queries(paint_buffer& out);
 // terminal's own colours, where the shell writes next, and the cursor gets its own colour
 // back. Nothing when it was never taken.
 void terminal_paint_restore(const console_model& model, const painted_screen& painted,
-                            hand_back_place place, restore_buffer& out);
+                            ending_cursor place, restore_buffer& out);
 
 // The same hand-back for an ending inside a signal handler, which may have cut a paint
 // short: CAN first, so that the terminal drops a sequence left half-sent.
 void terminal_paint_emergency_restore(const console_model& model, const painted_screen& painted,
-                                      hand_back_place place, restore_buffer& out);
+                                      ending_cursor place, restore_buffer& out);

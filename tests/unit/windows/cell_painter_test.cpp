@@ -11,7 +11,7 @@ class cell_painting : public testing::Test {
  protected:
   void SetUp() override {
     console_reset();
-    forget_cells(shown, screen_columns, screen_rows);
+    forget_cells(shown, console_columns, console_rows);
   }
 
   // Paints the model as the device would, and returns the paint.
@@ -159,7 +159,7 @@ TEST_F(cell_painting, a_small_buffer_gets_only_what_it_can_show) {
 
 TEST_F(cell_painting, a_forgotten_buffer_is_painted_whole_again) {
   paint_now();
-  forget_cells(shown, screen_columns, screen_rows);
+  forget_cells(shown, console_columns, console_rows);
   paint_now();
   EXPECT_EQ(paint.right, 80);
   EXPECT_EQ(paint.bottom, 25);

@@ -28,7 +28,7 @@ class windows_search : public testing::Test {
   }
 
   int16_t search(const std::string& relative) {
-    search_directory(name_of(folder.typed(relative)), attribute_archive);
+    search_directory(name_of(folder.typed(relative)), search_ordinary_files);
     return search_error;
   }
 
@@ -85,7 +85,7 @@ TEST(windows_empty_name, is_found_when_standard_input_is_not_a_console) {
   if (GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0) {
     GTEST_SKIP() << "standard input is a console here";
   }
-  search_directory(name_text{}, attribute_archive);
+  search_directory(name_text{}, search_ordinary_files);
   EXPECT_EQ(search_error, 0);
 }
 

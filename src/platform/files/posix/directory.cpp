@@ -14,7 +14,8 @@
 #include "platform/base/error_numbers.h"
 #include "platform/files/name_pattern.h"
 #include "platform/files/posix/posix_files.h"
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/endings.h"
+#include "platform/runtime/pending_signals.h"
 
 int16_t search_error = 0;
 search_record search_result;

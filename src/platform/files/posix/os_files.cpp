@@ -19,9 +19,11 @@
 #include "platform/base/cp437.h"
 #include "platform/base/error_numbers.h"
 #include "platform/files/posix/posix_files.h"
+#include "platform/runtime/endings.h"
+#include "platform/runtime/pending_signals.h"
+#include "platform/runtime/posix/descriptor_wait.h"
 #include "platform/runtime/posix/signal_wakeup.h"
 #include "platform/runtime/posix/standard_streams.h"
-#include "platform/runtime/runtime.h"
 
 // Files, inode numbers and folder offsets of 64 bits: on 32-bit glibc only through the
 // 64-bit file interfaces (_FILE_OFFSET_BITS=64, set by the build), without which stat and
@@ -194,12 +196,13 @@ void end_at_pending_break() {
 }
 
 // A descriptor that someone else made non-blocking (a shared pipe) says "not ready"
-// instead of waiting: the wait is a poll on it and on the signal wake-up, so that a
-// break, even one that came just before the poll, ends it. Without a wake-up (no
-// descriptor was left for it) the poll looks at the break again now and then.
+// instead of waiting: the wait is on it and on the signal wake-up, so that a break, even
+// one that came just before the wait, ends it. Without a wake-up (no descriptor was left
+// for it) the wait looks at the break again now and then.
 void wait_until_ready(int handle, short events) {
-  std::array<pollfd, 2> watched = {{{handle, events, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
-  if (poll(watched.data(), watched.size(), longest_wait_ms()) > 0 && watched[1].revents != 0) {
+  const descriptor_wait wait =
+      wait_on_descriptor(handle, events, longest_wait_ms(), wake_on_signal::yes);
+  if (wait.ready > 0 && wait.woken) {
     drain_signal_wakeup();  // a break or a resize: seen before the next try
   }
 }

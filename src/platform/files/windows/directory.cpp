@@ -9,7 +9,7 @@
 #include "platform/base/cp437.h"
 #include "platform/base/error_numbers.h"
 #include "platform/files/windows/windows_files.h"
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/endings.h"
 
 int16_t search_error = 0;
 search_record search_result;

@@ -8,7 +8,8 @@
 
 #include "platform/base/error_numbers.h"
 #include "platform/files/windows/windows_files.h"
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/endings.h"
+#include "platform/runtime/pending_signals.h"
 #include "platform/runtime/windows/break_wakeup.h"
 
 namespace {

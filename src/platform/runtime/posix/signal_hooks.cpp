@@ -1,6 +1,6 @@
 // The run time's hooks on POSIX: the signals taken over at start-up and put back at
 // every ending, the pending-break, resize and continue flags they set, the wake-up pipe
-// that lets a blocking wait for a key see them, and standard output for the report.
+// that lets a blocking wait for a key see them.
 //
 // What the signals do: SIGINT is the break; SIGWINCH a resize; SIGTERM, SIGHUP, SIGQUIT,
 // SIGXCPU (the CPU time limit) and the other signals whose default ends the program
@@ -14,11 +14,12 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <string_view>
 
+#include "platform/runtime/endings.h"
+#include "platform/runtime/io_result.h"
+#include "platform/runtime/pending_signals.h"
 #include "platform/runtime/posix/signal_wakeup.h"
 #include "platform/runtime/posix/standard_streams.h"
-#include "platform/runtime/runtime.h"
 #include "platform/runtime/system_hooks.h"
 
 namespace {
@@ -238,28 +239,6 @@ void restore_system_hooks(bool keep_pipe_ignored) {
     }
   }
   hooks_taken = keep_pipe_ignored;
-}
-
-void write_standard_output(std::string_view bytes) {
-  for (const char& byte : bytes) {
-    while (write(STDOUT_FILENO, &byte, 1) < 0 && errno == EINTR) {
-    }
-  }
-}
-
-void write_standard_stream(standard_stream stream, std::string_view bytes) {
-  const int handle = stream == standard_stream::output ? STDOUT_FILENO : STDERR_FILENO;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(handle, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n <= 0) {
-      return;  // nobody to tell: the status still says what happened
-    }
-    done += static_cast<size_t>(n);
-  }
 }
 
 bool break_pending() {

@@ -1,5 +1,5 @@
-// Standard streams closed at start-up: /dev/null takes their place, and their being
-// closed is remembered.
+// The standard streams: those closed at start-up, whose place /dev/null takes (their being
+// closed is remembered), and the writes of the report and of the command line's messages.
 #include "platform/runtime/posix/standard_streams.h"
 
 #include <fcntl.h>
@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
+#include <string_view>
 
 #include "platform/runtime/system_hooks.h"
 
@@ -54,4 +55,26 @@ bool system_messages_take_utf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset != nullptr &&
          (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+void write_standard_output(std::string_view bytes) {
+  for (const char& byte : bytes) {
+    while (write(STDOUT_FILENO, &byte, 1) < 0 && errno == EINTR) {
+    }
+  }
+}
+
+void write_standard_stream(standard_stream stream, std::string_view bytes) {
+  const int handle = stream == standard_stream::output ? STDOUT_FILENO : STDERR_FILENO;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(handle, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      return;  // nobody to tell: the status still says what happened
+    }
+    done += static_cast<size_t>(n);
+  }
 }

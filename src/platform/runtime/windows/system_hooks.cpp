@@ -12,7 +12,10 @@
 
 #include <atomic>
 
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/endings.h"
+#include "platform/runtime/io_result.h"
+#include "platform/runtime/messages.h"
+#include "platform/runtime/pending_signals.h"
 #include "platform/runtime/system_hooks.h"
 #include "platform/runtime/windows/break_wakeup.h"
 

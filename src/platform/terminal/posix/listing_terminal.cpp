@@ -10,7 +10,7 @@
 
 #include "platform/files/posix/posix_files.h"
 #include "platform/files/text_file.h"
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/io_result.h"
 #include "platform/terminal/cp437_fallbacks.h"
 #include "platform/terminal/posix/locale_charset.h"
 #include "platform/terminal/terminal_device.h"
@@ -88,5 +88,6 @@ bool is_listing_terminal(int handle) {
 
 void command_line_terminal_startup() {
   charset = &locale_charset(charset_storage);
-  bind_console_output(write_glyphs, is_listing_terminal);
+  static const console_output output = {write_glyphs, is_listing_terminal};
+  bind_console_output(&output);
 }

@@ -26,8 +26,10 @@
 #include "platform/console/console_device.h"
 #include "platform/console/keys.h"
 #include "platform/files/text_file.h"
+#include "platform/runtime/endings.h"
+#include "platform/runtime/pending_signals.h"
+#include "platform/runtime/posix/descriptor_wait.h"
 #include "platform/runtime/posix/signal_wakeup.h"
-#include "platform/runtime/runtime.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/painter.h"
 #include "platform/terminal/posix/locale_charset.h"
@@ -50,7 +52,7 @@ constexpr int stalled_write_ms = 500;
 // (the report that SIGFPE writes keeps it at the cursor), rebuilt before each paint goes
 // out so that a signal handler never builds anything. Two copies: the handler reads the
 // one that `emergency_current` names while the other is rebuilt.
-using emergency_bytes = std::array<restore_buffer, 2>;  // by hand_back_place
+using emergency_bytes = std::array<restore_buffer, 2>;  // by ending_cursor
 
 struct terminal_state {
   int fd = -1;
@@ -106,9 +108,10 @@ bool write_all(int fd, const char* bytes, size_t length) {
       continue;
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd writable{fd, POLLOUT, 0};
-      const int ready = poll(&writable, 1, stalled_write_ms);
-      if ((ready > 0 && (writable.revents & POLLOUT) != 0) || (ready < 0 && errno == EINTR)) {
+      const descriptor_wait writable =
+          wait_on_descriptor(fd, POLLOUT, stalled_write_ms, wake_on_signal::no);
+      if ((writable.ready > 0 && (writable.events & POLLOUT) != 0) ||
+          (writable.ready < 0 && writable.error == EINTR)) {
         continue;
       }
     }
@@ -121,16 +124,16 @@ bool write_all(int fd, const char* bytes, size_t length) {
 // reader has stopped (a stopped emulator, a paused SSH client) takes nothing for as long
 // as it likes: the break must end that wait as it ends the waits on files.
 bool wait_until_writable() {
-  std::array<pollfd, 2> watched = {{{terminal.fd, POLLOUT, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
   for (;;) {
     if (break_pending()) {
       return false;
     }
-    const int ready = poll(watched.data(), watched.size(), longest_wait_ms());
-    if (ready > 0 && watched[1].revents != 0) {
+    const descriptor_wait wait =
+        wait_on_descriptor(terminal.fd, POLLOUT, longest_wait_ms(), wake_on_signal::yes);
+    if (wait.ready > 0 && wait.woken) {
       drain_signal_wakeup();  // a resize or a continue is taken at the next paint or wait
     }
-    if (ready > 0 && watched[0].revents != 0) {
+    if (wait.ready > 0 && wait.events != 0) {
       return true;  // writable, or gone, which the next write tells
     }
   }
@@ -174,16 +177,10 @@ void send(const char* bytes, size_t length) {
   }
 }
 
-hand_back_place place_of(ending_cursor cursor) {
-  return cursor == ending_cursor::at_cursor ? hand_back_place::at_cursor
-                                            : hand_back_place::below_contents;
-}
-
 void prepare_emergency_restore() {
   const int next = 1 - terminal.emergency_current;
   emergency_bytes& bytes = terminal.emergency[static_cast<size_t>(next)];
-  for (const hand_back_place place :
-       {hand_back_place::at_cursor, hand_back_place::below_contents}) {
+  for (const ending_cursor place : {ending_cursor::at_cursor, ending_cursor::below_contents}) {
     restore_buffer& out = bytes[static_cast<size_t>(place)];
     clear_buffer(out);
     terminal_paint_emergency_restore(console, terminal.painted, place, out);
@@ -193,7 +190,7 @@ void prepare_emergency_restore() {
 
 // ---- Raw mode -----------------------------------------------------------------------
 
-// Raw mode keeps the interrupt key (Ctrl-Break) and output processing, and nothing else
+// Raw mode keeps the interrupt key (the break, Ctrl-C) and output processing, and nothing else
 // of the line discipline: every other key, Ctrl-S, Ctrl-Z and Ctrl-\ among them, arrives.
 termios raw_mode(const termios& original) {
   termios raw = original;
@@ -426,19 +423,18 @@ void wait_for_answers(long long deadline_ms) {
     if (left <= 0) {
       return;
     }
-    std::array<pollfd, 2> watched = {{{terminal.fd, POLLIN, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
-    const int ready =
-        poll(watched.data(), watched.size(), static_cast<int>(std::min(left, modes_check_ms)));
-    if (ready < 0 && errno != EINTR && errno != EAGAIN) {
+    const descriptor_wait wait = wait_on_descriptor(
+        terminal.fd, POLLIN, static_cast<int>(std::min(left, modes_check_ms)), wake_on_signal::yes);
+    if (wait.ready < 0 && wait.error != EINTR && wait.error != EAGAIN) {
       return;
     }
-    if (watched[1].revents != 0) {
+    if (wait.woken) {
       return;  // the wait for a key takes the signal
     }
-    if (ready <= 0) {
+    if (wait.ready <= 0) {
       continue;  // the deadline ends the loop
     }
-    if ((watched[0].revents & POLLIN) == 0) {
+    if ((wait.events & POLLIN) == 0) {
       return;  // hung up: the wait for a key finds out
     }
     read_input();
@@ -562,31 +558,30 @@ int tty_wait_key() {
       take_signals();  // a wait that drained the wake-up saw it (a stalled paint's)
       return key_none;
     }
-    std::array<pollfd, 2> watched = {{{terminal.fd, POLLIN, 0}, {signal_wakeup_fd(), POLLIN, 0}}};
-    const int ready = poll(watched.data(), watched.size(), key_wait_ms());
-    const int poll_error = errno;
+    const descriptor_wait wait =
+        wait_on_descriptor(terminal.fd, POLLIN, key_wait_ms(), wake_on_signal::yes);
     const int timed_out = pass_time();
     if (timed_out != key_none) {
       return timed_out;
     }
-    if (ready < 0) {
-      if (poll_error == EINTR || poll_error == EAGAIN) {
+    if (wait.ready < 0) {
+      if (wait.error == EINTR || wait.error == EAGAIN) {
         take_signals();
         return key_none;
       }
       terminal_lost();
     }
-    if (ready == 0 && wakeup_missing()) {
+    if (wait.ready == 0 && wakeup_missing()) {
       take_signals();
       return key_none;
     }
-    if (watched[1].revents != 0) {
+    if (wait.woken) {
       take_signals();
       return key_none;
     }
-    if ((watched[0].revents & POLLIN) != 0) {
+    if ((wait.events & POLLIN) != 0) {
       read_input();
-    } else if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    } else if ((wait.events & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
       terminal_lost();
     }
   }
@@ -620,7 +615,7 @@ void tty_restore(ending_cursor cursor) {
   }
   paint_if_due();
   restore_buffer bytes;
-  terminal_paint_restore(console, terminal.painted, place_of(cursor), bytes);
+  terminal_paint_restore(console, terminal.painted, cursor, bytes);
   send(bytes.bytes.data(), bytes.length);
   // A terminal that takes no output would never drain.
   tcsetattr(terminal.fd, terminal.stalled || terminal.lost ? TCSANOW : TCSADRAIN,
@@ -629,13 +624,15 @@ void tty_restore(ending_cursor cursor) {
   terminal.handed_back = true;
 }
 
-// Inside a signal handler: only write, poll and tcsetattr on bytes built beforehand.
+// Inside a signal handler: only write, the descriptor wait and tcsetattr on bytes built
+// beforehand.
 void tty_emergency_restore(ending_cursor cursor) {
   if (terminal.raw == 0) {
     return;
   }
-  const restore_buffer& bytes = terminal.emergency[static_cast<size_t>(terminal.emergency_current)]
-                                                  [static_cast<size_t>(place_of(cursor))];
+  const restore_buffer& bytes =
+      terminal
+          .emergency[static_cast<size_t>(terminal.emergency_current)][static_cast<size_t>(cursor)];
   if (!terminal.lost) {
     write_all(terminal.fd, bytes.bytes.data(), bytes.length);
   }
@@ -689,6 +686,9 @@ void learn_background_erase() {
 
 void terminal_device_startup() {
   static const console_device device = {tty_show, tty_wait_key, tty_discard_input};
+  static const console_output output = {write_text, tty_is_console_fd};
+  static const terminal_steps steps = {console_close, tty_restore, tty_emergency_restore,
+                                       tty_flush};
   refuse_a_dumb_terminal();
   terminal.fd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (terminal.fd < 0 || tcgetattr(terminal.fd, &terminal.original) != 0) {
@@ -696,8 +696,7 @@ void terminal_device_startup() {
                  std::strerror(errno));
     end_program(exit_no_terminal);
   }
-  runtime_on_ending(console_close, tty_restore, tty_emergency_restore);
-  runtime_on_file_wait(tty_flush);
+  runtime_attach_terminal(&steps);
   learn_character_set();
   learn_background_erase();
   learn_gnu_screen();
@@ -713,5 +712,5 @@ void terminal_device_startup() {
   terminal.last_tick_ms = now_ms();
   terminal.started_ms = terminal.last_tick_ms;
   console_attach(&device);
-  bind_console_output(write_text, tty_is_console_fd);
+  bind_console_output(&output);
 }

@@ -4,7 +4,7 @@
 // what the device's own tests call.
 #pragma once
 
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/endings.h"
 
 // Shows the console's changes; quick runs of them are painted together.
 void tty_show();
@@ -13,7 +13,7 @@ void tty_show();
 int tty_wait_key();
 
 // Paints at once what `tty_show` is holding back, and repaints after a resize, as a wait
-// for a key does; also before every wait on a file (runtime_on_file_wait).
+// for a key does; also before every wait on a file (terminal_steps).
 void tty_flush();
 
 // Throws away keys typed ahead, read or not.

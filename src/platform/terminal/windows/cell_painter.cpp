@@ -141,8 +141,8 @@ void forget_cells(shown_cells& shown, int columns, int rows) {
   shown.known = false;
   shown.cursor_column = 0;
   shown.cursor_row = 0;
-  shown.columns = std::clamp(columns, 1, screen_columns);
-  shown.rows = std::clamp(rows, 1, screen_rows);
+  shown.columns = std::clamp(columns, 1, console_columns);
+  shown.rows = std::clamp(rows, 1, console_rows);
 }
 
 hand_back_cell plan_hand_back(const console_model& model, const shown_cells& shown,

@@ -26,12 +26,12 @@ struct console_colours {
 
 // What the painter believes the console buffer shows, in the model's coordinates.
 struct shown_cells {
-  std::array<std::array<console_cell, screen_columns>, screen_rows> cells{};
+  std::array<std::array<console_cell, console_columns>, console_rows> cells{};
   bool known = false;     // else the next paint paints every cell
   int cursor_column = 0;  // the buffer's cursor, 1-based; 0 while unknown
   int cursor_row = 0;
-  int columns = screen_columns;  // the part of the model that the window shows
-  int rows = screen_rows;
+  int columns = console_columns;  // the part of the model that the window shows
+  int rows = console_rows;
 };
 
 // A cell as the console buffer holds it (a CHAR_INFO's fields).
@@ -47,7 +47,7 @@ struct cell_paint {
   int top = 0;
   int right = 0;
   int bottom = 0;
-  std::array<buffer_cell, size_t{screen_columns} * screen_rows> cells{};  // row by row
+  std::array<buffer_cell, size_t{console_columns} * console_rows> cells{};  // row by row
   int cursor_column = 0;
   int cursor_row = 0;
   int bells = 0;

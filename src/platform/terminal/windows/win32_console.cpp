@@ -17,7 +17,7 @@
 #include "platform/console/keys.h"
 #include "platform/files/text_file.h"
 #include "platform/files/windows/windows_files.h"
-#include "platform/runtime/runtime.h"
+#include "platform/runtime/endings.h"
 #include "platform/runtime/windows/break_wakeup.h"
 #include "platform/terminal/terminal_device.h"
 #include "platform/terminal/windows/cell_painter.h"
@@ -47,10 +47,10 @@ struct win32_console_state {
   HANDLE input = INVALID_HANDLE_VALUE;
   HANDLE output = INVALID_HANDLE_VALUE;
   saved_console saved;
-  bool taken = false;             // the modes were changed: a restore is due
-  bool lost = false;              // the console went away: nothing more is written
-  COORD origin{};                 // the buffer cell that shows the model's (1, 1)
-  int buffer_rows = screen_rows;  // the buffer's rows from the origin down
+  bool taken = false;              // the modes were changed: a restore is due
+  bool lost = false;               // the console went away: nothing more is written
+  COORD origin{};                  // the buffer cell that shows the model's (1, 1)
+  int buffer_rows = console_rows;  // the buffer's rows from the origin down
   console_colours colours;
   shown_cells shown;
   cell_paint paint;
@@ -79,7 +79,7 @@ COORD buffer_cell(int column, int row) {
 void learn_size() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (GetConsoleScreenBufferInfo(device.output, &info) == 0) {
-    forget_cells(device.shown, screen_columns, screen_rows);
+    forget_cells(device.shown, console_columns, console_rows);
     return;
   }
   device.buffer_rows = info.dwSize.Y - device.origin.Y;
@@ -90,7 +90,7 @@ void write_cells() {
   const cell_paint& p = device.paint;
   const int width = p.right - p.left + 1;
   const int height = p.bottom - p.top + 1;
-  std::array<CHAR_INFO, size_t{screen_columns} * screen_rows> cells{};
+  std::array<CHAR_INFO, size_t{console_columns} * console_rows> cells{};
   for (int i = 0; i < width * height; ++i) {
     cells[static_cast<size_t>(i)].Char.UnicodeChar =
         static_cast<WCHAR>(p.cells[static_cast<size_t>(i)].character);
@@ -356,19 +356,21 @@ void win32_console_flush() {
 void terminal_device_startup() {
   static const console_device console_device_calls = {console_show, console_wait_key,
                                                       console_discard_input};
+  static const console_output output = {write_text, is_console_handle};
+  static const terminal_steps steps = {console_close, console_restore, console_emergency_restore,
+                                       win32_console_flush};
   device.input = open_console(L"CONIN$");
   device.output = open_console(L"CONOUT$");
   if (device.input == INVALID_HANDLE_VALUE || device.output == INVALID_HANDLE_VALUE) {
     no_console("CONIN$, CONOUT$");
   }
   take_colours_and_origin();
-  runtime_on_ending(console_close, console_restore, console_emergency_restore);
-  runtime_on_file_wait(win32_console_flush);
+  runtime_attach_terminal(&steps);
   take_modes();
   learn_size();
   device.last_paint_ms = now_ms();
   console_attach(&console_device_calls);
-  bind_console_output(write_text, is_console_handle);
+  bind_console_output(&output);
 }
 
 // The Windows console shows every byte that the command line writes as a glyph: basify
