@@ -1,6 +1,6 @@
 // The command line, parsed by getopt_long: the options in any order among the names,
 // "--" before names that begin with "-".
-#include "converter/command_line.h"
+#include "converter/command_line_options.h"
 
 #include <getopt.h>
 
