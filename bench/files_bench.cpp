@@ -76,9 +76,9 @@ conversion_figures convert(const std::string& source, const std::string& listing
 // of `listing_block` it takes no more write calls.
 void compare_dialects(const char* label, const std::string& source, const std::string& listing,
                       long counter_reads) {
-  options.dialect = listing_dialect::qbasic;
+  conversion.dialect = listing_dialect::qbasic;
   const conversion_figures unnumbered = convert(source, listing, counter_reads);
-  options.dialect = listing_dialect::gwbasic;
+  conversion.dialect = listing_dialect::gwbasic;
   const conversion_figures numbered = convert(source, listing, counter_reads);
   std::printf("%s: qbasic %ld statements, %ld bytes, %ld reads, %ld writes\n", label,
               static_cast<long>(line_count), unnumbered.listing_bytes, unnumbered.reads,
@@ -86,7 +86,7 @@ void compare_dialects(const char* label, const std::string& source, const std::s
   std::printf("%s: gwbasic %ld bytes, %ld reads, %ld writes (fewest in blocks of %d: %ld)\n", label,
               numbered.listing_bytes, numbered.reads, numbered.writes, listing_block,
               (numbered.listing_bytes + listing_block - 1) / listing_block);
-  options = conversion_options{};
+  conversion = conversion_options{};
 }
 
 int main() {
@@ -124,7 +124,7 @@ int main() {
   std::printf("writes: %ld  (fewest: %ld)\n", after.writes - between.writes,
               blocks_of(listing_info.st_size));
   compare_dialects("largest text", source, listing, counter_reads);
-  options.wrap_width = wrap_width_least;
+  conversion.wrap_width = wrap_width_least;
   compare_dialects("largest text, --wrap=20", source, listing, counter_reads);
   std::remove(source.c_str());
   std::remove(listing.c_str());

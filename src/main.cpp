@@ -1,7 +1,7 @@
 // basify: start-up in order, then one conversion from the command line, or the terminal
 // and the dialogue, which never return.
-#include "converter/command_line.h"
 #include "converter/command_line_conversion.h"
+#include "converter/command_line_options.h"
 #include "converter/dialogue.h"
 #include "platform/runtime/command_line.h"
 #include "platform/runtime/endings.h"

@@ -90,10 +90,10 @@ void report_too_big(code_place place) {
   message_line what;
   const machine& row = target_machine();
   if (is_place(place, check_site::reader_too_many_lines)) {
-    put(what, options.parts ? "more than 29700 lines" : "more than 300 lines: use --parts");
+    put(what, conversion.parts ? "more than 29700 lines" : "more than 300 lines: use --parts");
   } else if (is_place(place, check_site::reader_too_many_statements)) {
-    put(what, options.parts ? "more than 30000 PRINT statements"
-                            : "more than 5000 PRINT statements: use --parts");
+    put(what, conversion.parts ? "more than 30000 PRINT statements"
+                               : "more than 5000 PRINT statements: use --parts");
   } else if (parts.too_many) {
     put(what, "more than 99 parts");
   } else if (parts.page_too_big) {

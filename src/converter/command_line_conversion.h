@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "converter/command_line.h"
+#include "converter/command_line_options.h"
 
 // "-" is standard input as the source and standard output as the listing.
 [[noreturn]] void convert_from_command_line(const command_line_names& names);

@@ -1,9 +1,9 @@
 // The options of this run; the defaults give the plain listing.
 #include "converter/conversion_options.h"
 
-conversion_options options;
+conversion_options conversion;
 
 bool reading_options_given() {
-  return options.lf_ends_line || options.utf8_text || options.print_quotes ||
-         options.wrap_width != 0;
+  return conversion.lf_ends_line || conversion.utf8_text || conversion.print_quotes ||
+         conversion.wrap_width != 0;
 }

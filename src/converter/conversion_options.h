@@ -26,7 +26,7 @@ struct conversion_options {
 };
 
 // The options of this run, program-wide like the line tables.
-extern conversion_options options;
+extern conversion_options conversion;
 
 // Whether any option changes how a line is read or its statement built. With none, the
 // statement is the plain one, cut to `line_width` characters; with any, every string

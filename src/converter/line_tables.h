@@ -1,4 +1,4 @@
-// The converter's tables: the source lines and the PRINT statements, numbered from 1.
+// The converter's table of PRINT statements, numbered from 1.
 // Entries above `line_count` hold whatever an earlier conversion left.
 #pragma once
 
@@ -35,8 +35,6 @@ struct basic_statement {
 // Index 0 is unused so that line i lives at [i], as the listing counts them. Without
 // options statement i is the one of source line i; with --wrap and --quotes a line may
 // give several statements, and `line_count` counts the statements.
-// With --parts they hold the whole text of all the parts.
-extern std::array<line_text, max_text_lines + 1> source_lines;
+// With --parts it holds the whole text of all the parts.
 extern std::array<basic_statement, max_all_statements + 1> basic_lines;
 extern int16_t line_count;
-extern int16_t source_line_count;

@@ -180,7 +180,7 @@ void write_listing(const name_text& listing_name) {
 void write_listing(const path_text& listing_name) {
   cut_pages();
   cut_parts(target_machine().hand_over_names_part ? dos_name_of_part(listing_name, 2).length : 0);
-  if (parts.too_many || parts.page_too_big || (!options.parts && !listing_fits())) {
+  if (parts.too_many || parts.page_too_big || (!conversion.parts && !listing_fits())) {
     refuse(check_site::writer_too_big);
   }
   if (parts.count == 1) {

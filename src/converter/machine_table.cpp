@@ -48,7 +48,7 @@ static_assert(every_row_holds_its_largest_listing());
 }  // namespace
 
 const machine& target_machine() {
-  return machines[static_cast<size_t>(options.dialect)];
+  return machines[static_cast<size_t>(conversion.dialect)];
 }
 
 bool described_listing() {

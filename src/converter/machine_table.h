@@ -73,11 +73,11 @@
 
 #include "converter/bbc_basic_lines.h"
 #include "converter/conversion_options.h"
+#include "converter/cp437_characters.h"
 #include "converter/program_forms.h"
 #include "converter/sinclair_basic_lines.h"
 #include "converter/spectrum_characters.h"
 #include "converter/teletext_characters.h"
-#include "converter/text_characters.h"
 
 enum class byte_form : uint8_t {
   as_is,  // the byte itself

@@ -79,7 +79,7 @@ void cut_parts(int hand_over_name_length) {
     const bool fits = part_bytes + pause + page.bytes + end <= memory.budget &&
                       part_lines + page.source_lines <= max_lines &&
                       part_statements + (page.end - page.first) <= max_statements;
-    if (!fits && !opens_part && options.parts) {
+    if (!fits && !opens_part && conversion.parts) {
       if (parts.count == max_parts) {
         parts.too_many = true;
         break;

@@ -1,4 +1,4 @@
-// The source reader: the text file's lines, byte by byte, into the tables with their
+// The source reader: the text file's lines, byte by byte, into the table of their
 // PRINT statements. The plain rules (a line ends at CR, an LF right after it belongs
 // to the line end, 100 bytes of a line are kept) hold unless an option says otherwise:
 // --lf ends a line at LF alone too, --utf8 turns each UTF-8 character into its code page
@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "converter/conversion_options.h"
+#include "converter/cp437_characters.h"
 #include "converter/machine_table.h"
 #include "converter/statement_builder.h"
-#include "converter/text_characters.h"
 #include "places/check_places.h"
 #include "platform/base/error_numbers.h"
 #include "platform/base/utf8.h"
@@ -25,7 +25,6 @@ constexpr uint8_t byte_cr = 0x0D;
 constexpr uint8_t byte_lf = 0x0A;
 constexpr uint8_t byte_blank = 0x20;
 constexpr uint8_t byte_quote = 0x22;
-constexpr char32_t byte_order_mark = 0xFEFF;
 // PRINT, a blank and the two double quotes around the line: the plain statement of
 // 100 characters keeps 92 of the line.
 constexpr int statement_frame = 8;
@@ -36,17 +35,10 @@ std::array<uint8_t, line_width + 1> piece{};
 int piece_length = 0;
 int piece_limit = line_width;  // characters that one piece holds
 bool line_has_piece = false;   // a piece of this line went out already
-bool at_text_start = true;     // no character of the text seen yet: a BOM may come
 
 // The UTF-8 character being taken apart.
 bounded_text<4> held;
 int held_wanted = 0;
-
-void keep_in_source_table(uint8_t c, int position) {
-  if (position < line_width) {
-    append_byte(source_lines[source_line_count], c);
-  }
-}
 
 // With --wrap a piece that holds N + 1 characters breaks at its last blank after its first
 // character (the blank becomes the line break), or after N characters when it has none.
@@ -70,19 +62,18 @@ void break_piece() {
 }
 
 // Characters of the line so far, counted up to one past `line_width`: all that the
-// source table and the finding of cut lines need, on a line of any length.
+// finding of cut lines needs, on a line of any length.
 int line_position = 0;
 
 void add_character(uint8_t c) {
-  keep_in_source_table(c, line_position);
   if (line_position <= line_width) {
     ++line_position;
   }
-  if (c == byte_quote && !options.print_quotes && !target_machine().quotes_as_items &&
-      (options.wrap_width != 0 || piece_length < piece_limit)) {
+  if (c == byte_quote && !conversion.print_quotes && !target_machine().quotes_as_items &&
+      (conversion.wrap_width != 0 || piece_length < piece_limit)) {
     findings.quotes = true;
   }
-  if (options.wrap_width != 0) {
+  if (conversion.wrap_width != 0) {
     piece[piece_length++] = c;
     if (piece_length > piece_limit) {
       break_piece();
@@ -94,12 +85,8 @@ void add_character(uint8_t c) {
   }
 }
 
+// Every machine's set writes the byte-order mark, wherever it stands, as nothing.
 void add_decoded(char32_t code_point) {
-  const bool first = at_text_start;
-  at_text_start = false;
-  if (first && code_point == byte_order_mark) {
-    return;
-  }
   const written_character written = target_machine().of_character(code_point);
   for (int i = 0; i < written.length; ++i) {
     add_character(written.bytes[i]);
@@ -117,7 +104,6 @@ void add_text_byte(uint8_t byte) {
 // Bytes that form no character are kept as they are.
 void add_held_as_bytes() {
   for (int i = 0; i < held.length; ++i) {
-    at_text_start = false;
     add_text_byte(held.bytes[i]);
   }
   clear_text(held);
@@ -132,7 +118,7 @@ void complete_character() {
     add_held_as_bytes();
     return;
   }
-  if (!options.utf8_text) {
+  if (!conversion.utf8_text) {
     findings.utf8_characters = true;
     add_held_as_bytes();
     return;
@@ -147,7 +133,6 @@ void add_byte(uint8_t byte) {
   }
   if (held.length == 0) {
     if (!utf8_starts_sequence(byte)) {
-      at_text_start = false;
       add_text_byte(byte);
       return;
     }
@@ -199,18 +184,13 @@ int plain_prefix(const uint8_t* bytes, int count) {
   return i;
 }
 
-// `count` plain bytes, as add_character takes them one by one: the part the source table
-// and the piece still have room for is copied, the rest only counted, and a double quote
-// looked for where it is found one by one.
+// `count` plain bytes, as add_character takes them one by one: the part the piece still
+// has room for is copied, the rest only counted, and a double quote looked for where it
+// is found one by one.
 void add_plain_bytes(const uint8_t* bytes, int count) {
-  at_text_start = false;
-  if (line_position < line_width) {
-    const int kept = count < line_width - line_position ? count : line_width - line_position;
-    append_bytes(source_lines[source_line_count], bytes, static_cast<size_t>(kept));
-  }
   line_position = line_position + count > line_width ? line_width + 1 : line_position + count;
-  if (options.wrap_width != 0) {
-    if (!options.print_quotes && !findings.quotes &&
+  if (conversion.wrap_width != 0) {
+    if (!conversion.print_quotes && !findings.quotes &&
         std::memchr(bytes, byte_quote, static_cast<size_t>(count)) != nullptr) {
       findings.quotes = true;
     }
@@ -232,7 +212,7 @@ void add_plain_bytes(const uint8_t* bytes, int count) {
   if (taken <= 0) {
     return;
   }
-  if (!options.print_quotes && !findings.quotes &&
+  if (!conversion.print_quotes && !findings.quotes &&
       std::memchr(bytes, byte_quote, static_cast<size_t>(taken)) != nullptr) {
     findings.quotes = true;
   }
@@ -240,14 +220,16 @@ void add_plain_bytes(const uint8_t* bytes, int count) {
   piece_length += taken;
 }
 
-void end_line() {
+// After the line end: what the line still holds goes into its statements, and what the
+// hints need is noted.
+void finish_source_line() {
   add_held_as_bytes();
   // A machine whose quotes are items closes every statement: only the line's 100
   // characters are kept.
   const int kept = reading_options_given() || target_machine().quotes_as_items
                        ? line_width
                        : line_width - statement_frame;
-  if (options.wrap_width == 0 && line_position > kept) {
+  if (conversion.wrap_width == 0 && line_position > kept) {
     findings.cut_lines = true;
   }
   if (piece_length > 0 || !line_has_piece) {
@@ -264,12 +246,11 @@ bool plain_runs_as_they_are() {
 
 // Reads one line's bytes and its line end: runs of plain bytes at a time, every other
 // byte on its own.
-void read_line() {
+void read_source_line() {
   piece_length = 0;
   line_position = 0;
   line_has_piece = false;
   start_source_line();
-  clear_text(source_lines[source_line_count]);
   const bool plain_runs = plain_runs_as_they_are();
   for (;;) {
     const text_bytes run = next_text_bytes();
@@ -291,7 +272,7 @@ void read_line() {
       break;
     }
     if (byte == byte_lf) {
-      if (options.lf_ends_line) {
+      if (conversion.lf_ends_line) {
         break;
       }
       findings.lf_alone = true;
@@ -301,17 +282,6 @@ void read_line() {
 }
 
 }  // namespace
-
-void build_statement(const line_text& source, statement_text& statement) {
-  statement_text whole;
-  append_chars(whole, "PRINT \"");
-  append_bytes(whole, source.bytes.data(), source.length);
-  append_byte(whole, '"');
-  copy_text(statement, whole);
-  if (statement.length > line_width) {
-    statement.length = line_width;
-  }
-}
 
 void read_source_file(const name_text& source_name) {
   path_text whole;
@@ -324,11 +294,10 @@ void read_source_file(const path_text& source_name) {
   open_text_file_for_reading();
   io_check(check_site::reader_open);
   line_count = 0;
-  source_line_count = 0;
+  int text_lines = 0;
   findings = {};
-  at_text_start = true;
   clear_text(held);
-  piece_limit = options.wrap_width != 0 ? options.wrap_width : line_width;
+  piece_limit = conversion.wrap_width != 0 ? conversion.wrap_width : line_width;
   for (;;) {
     const bool at_end = text_file_at_end();
     io_check(check_site::reader_end_test);
@@ -337,13 +306,13 @@ void read_source_file(const path_text& source_name) {
     }
     // A line beyond the tables would be lost without a word; the conversion stops
     // before any listing is created.
-    if (source_line_count == (options.parts ? max_text_lines : max_lines)) {
+    if (text_lines == (conversion.parts ? max_text_lines : max_lines)) {
       runtime_error(error_range_check, place_of(check_site::reader_too_many_lines));
     }
-    ++source_line_count;
-    read_line();
+    ++text_lines;
+    read_source_line();
     io_check(check_site::reader_line);
-    end_line();
+    finish_source_line();
   }
   close_text_file();
   io_check(check_site::reader_close);

@@ -9,9 +9,6 @@
 void read_source_file(const path_text& source_name);
 void read_source_file(const name_text& source_name);
 
-// The plain PRINT statement of one source line, cut to `line_width` characters.
-void build_statement(const line_text& source, statement_text& statement);
-
 // What the last source read found that the plain listing loses or garbles, for the
 // command line's hints; each is set only when no option deals with it.
 struct text_findings {

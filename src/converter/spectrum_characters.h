@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "converter/text_characters.h"
+#include "converter/cp437_characters.h"
 
 written_character spectrum_of_character(char32_t code_point);
 

@@ -46,7 +46,7 @@ void start_statement() {
 }
 
 void store_statement(bool continues) {
-  if (line_count == (options.parts ? max_all_statements : max_statements)) {
+  if (line_count == (conversion.parts ? max_all_statements : max_statements)) {
     runtime_error(error_range_check, place_of(check_site::reader_too_many_statements));
   }
   ++line_count;
@@ -230,7 +230,7 @@ void add_statements(const uint8_t* chars, int count) {
   }
   start_line();
   start_statement();
-  if (options.print_quotes || row.quotes_as_items) {
+  if (conversion.print_quotes || row.quotes_as_items) {
     add_quoted_statements(chars, count);
   } else {
     add_plain_statement(chars, count);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plain_listing.h"
 #include "pty_session.h"
 #include "temp_folder.h"
 
@@ -36,9 +37,7 @@ inline constexpr char32_t frame_horizontal = U'\u2550';
 inline constexpr char32_t frame_vertical = U'\u2551';
 
 // The listing the dialogue writes for the text "Hello" CR LF.
-inline const std::string hello_listing =
-    "VIEW PRINT 1 TO 25\r\nCLS\r\nPRINT \"Hello\"\r\nPRINT\r\n"
-    "PRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n";
+inline const std::string hello_listing = plain_header + plain_statement("Hello") + plain_trailer;
 
 // The key a terminal sends for F1 (xterm's SS3 form).
 inline constexpr std::string_view key_f1 = "\x1bOP";

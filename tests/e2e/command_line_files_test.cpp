@@ -30,9 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string hello =
-    "VIEW PRINT 1 TO 25\r\nCLS\r\nPRINT \"Hello\"\r\nPRINT\r\n"
-    "PRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n";
+const std::string hello = hello_listing;
 
 // Another user than this process's and than the unprivileged one: the neighbour who
 // plants links.

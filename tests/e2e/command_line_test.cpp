@@ -16,23 +16,21 @@
 
 #include "basify_session.h"
 #include "command_line_run.h"
+#include "plain_listing.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string header = "VIEW PRINT 1 TO 25\r\nCLS\r\n";
-const std::string trailer =
-    "PRINT\r\nPRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n";
 const std::string try_help = "Try 'basify --help'.\n";
 
 std::string listing_of(const std::vector<std::string>& statements) {
-  std::string out = header;
+  std::string out = plain_header;
   for (const std::string& statement : statements) {
     out += statement + "\r\n";
   }
-  return out + trailer;
+  return out + plain_trailer;
 }
 
 std::string numbered(int count) {

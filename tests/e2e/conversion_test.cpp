@@ -6,20 +6,11 @@
 #include <vector>
 
 #include "basify_session.h"
+#include "plain_listing.h"
 
 namespace {
 
 using conversion = basify_test;
-
-const std::string header = "VIEW PRINT 1 TO 25\r\nCLS\r\n";
-const std::string pause_block =
-    "PRINT\r\nPRINT \"press any key to continue...\r\nZ$ = INPUT$(1)\r\nPRINT\r\n";
-const std::string trailer =
-    "PRINT\r\nPRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n";
-
-std::string statement(const std::string& line) {
-  return "PRINT \"" + line + "\"\r\n";
-}
 
 // Lines "line 1" to "line <count>", each ended by CR LF.
 std::string numbered_source(int count) {
@@ -30,10 +21,35 @@ std::string numbered_source(int count) {
   return out;
 }
 
-TEST(listing_pieces, have_the_sizes_of_the_format) {
-  EXPECT_EQ((header + trailer).size(), 86U);
-  EXPECT_EQ(pause_block.size(), 67U);
-  EXPECT_EQ((header + statement("Hello") + trailer).size(), 101U);
+// The listings the dialogue writes are as long as the plain listing's fixed lines make
+// them: 86 bytes of header and trailer, a line of PRINT, a blank, the text in double
+// quotes and CR LF for each statement (11 bytes for one character), and 67 bytes for each
+// pause block (before statements 22 and 44 of 44).
+TEST_F(conversion, writes_listings_as_long_as_their_lines) {
+  struct sized {
+    const char* name;
+    std::string text;
+    size_t bytes;
+  };
+  std::string pages;
+  for (int i = 0; i < 44; ++i) {
+    pages += "x\r\n";
+  }
+  const std::vector<sized> cases = {
+      {"empty", "", 86}, {"hello", "Hello\r\n", 101}, {"pages", pages, 86 + 44 * 11 + 2 * 67}};
+  for (const sized& c : cases) {
+    put_file(std::string(c.name) + ".txt", c.text);
+  }
+  start();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const std::string name = cases[i].name;
+    ASSERT_TRUE(answer_names(name + ".txt", name + ".bas"));
+    ASSERT_TRUE(at_question());
+    EXPECT_EQ(file(name + ".bas").size(), cases[i].bytes) << name;
+    session().send(i + 1 < cases.size() ? "y" : "n");
+  }
+  ASSERT_TRUE(ended_with(0));
+  EXPECT_EQ(file("empty.bas"), plain_header + plain_trailer);
 }
 
 // Every text in examples/ converts to the listing beside it (same name, .bas), byte for
@@ -74,31 +90,31 @@ TEST_F(conversion, several_in_one_run_with_lower_and_upper_case_y) {
 
   ASSERT_TRUE(answer_names("hello.txt", "hello.bas"));
   ASSERT_TRUE(at_question());
-  EXPECT_EQ(file("hello.bas"), header + statement("Hello") + trailer);
+  EXPECT_EQ(file("hello.bas"), plain_header + plain_statement("Hello") + plain_trailer);
   session().send("y");
 
   ASSERT_TRUE(answer_names("empty.txt", "empty.bas"));
   ASSERT_TRUE(at_question());
-  EXPECT_EQ(file("empty.bas"), header + trailer);
+  EXPECT_EQ(file("empty.bas"), plain_header + plain_trailer);
   EXPECT_TRUE(shows(36, 9, "empty.txt "));
   EXPECT_TRUE(shows(38, 10, "empty.bas "));
   session().send("Y");
 
   ASSERT_TRUE(answer_names("pages.txt", "pages.bas"));
   ASSERT_TRUE(at_question());
-  std::string pages = header;
+  std::string pages = plain_header;
   for (int i = 1; i <= 21; ++i) {
-    pages += statement("line " + std::to_string(i));
+    pages += plain_statement("line " + std::to_string(i));
   }
-  pages += pause_block + statement("line 22") + trailer;
+  pages += plain_pause + plain_statement("line 22") + plain_trailer;
   EXPECT_EQ(file("pages.bas"), pages);
   session().send("y");
 
   ASSERT_TRUE(answer_names("mixed.txt", "mixed.bas"));
   ASSERT_TRUE(at_question());
-  EXPECT_EQ(file("mixed.bas"), header + statement("abc") + statement("def") +
-                                   statement("say \"hi\"") + statement("") + statement("last") +
-                                   trailer);
+  EXPECT_EQ(file("mixed.bas"), plain_header + plain_statement("abc") + plain_statement("def") +
+                                   plain_statement("say \"hi\"") + plain_statement("") +
+                                   plain_statement("last") + plain_trailer);
   session().send("n");
 
   ASSERT_TRUE(ended_with(0));
@@ -133,7 +149,7 @@ TEST_P(answer_that_ends, ends_with_status_0) {
   ASSERT_TRUE(ended_with(0));
   EXPECT_TRUE(shows(7, 12, question_text));
   EXPECT_TRUE(cursor_at(handed_back));
-  EXPECT_EQ(file("hello.bas"), header + statement("Hello") + trailer);
+  EXPECT_EQ(file("hello.bas"), plain_header + plain_statement("Hello") + plain_trailer);
 }
 
 INSTANTIATE_TEST_SUITE_P(keys, answer_that_ends,
@@ -151,7 +167,7 @@ TEST_F(conversion, an_existing_listing_is_emptied_first) {
   start();
   ASSERT_TRUE(answer_names("hello.txt", "old.bas"));
   ASSERT_TRUE(at_question());
-  EXPECT_EQ(file("old.bas"), header + statement("Hello") + trailer);
+  EXPECT_EQ(file("old.bas"), plain_header + plain_statement("Hello") + plain_trailer);
   session().send("n");
   EXPECT_TRUE(ended_with(0));
 }
@@ -161,7 +177,7 @@ TEST_F(conversion, the_listing_may_replace_its_source) {
   start();
   ASSERT_TRUE(answer_names("notes.txt", "notes.txt"));
   ASSERT_TRUE(at_question());
-  EXPECT_EQ(file("notes.txt"), header + statement("Hello") + trailer);
+  EXPECT_EQ(file("notes.txt"), plain_header + plain_statement("Hello") + plain_trailer);
   session().send("n");
   EXPECT_TRUE(ended_with(0));
 }
@@ -172,14 +188,14 @@ TEST_F(conversion, a_source_of_300_lines) {
   start();
   ASSERT_TRUE(answer_names("long.txt", "long.bas"));
   ASSERT_TRUE(at_question());
-  std::string expected = header;
+  std::string expected = plain_header;
   for (int i = 1; i <= 300; ++i) {
     if (i % 22 == 0) {
-      expected += pause_block;
+      expected += plain_pause;
     }
-    expected += statement("line " + std::to_string(i));
+    expected += plain_statement("line " + std::to_string(i));
   }
-  expected += trailer;
+  expected += plain_trailer;
   EXPECT_EQ(file("long.bas"), expected);
   session().send("n");
   EXPECT_TRUE(ended_with(0));

@@ -19,15 +19,13 @@
 #include "basify_session.h"
 #include "command_line_run.h"
 #include "forked_child.h"
+#include "plain_listing.h"
 #include "private_mounts.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view listing_header = "VIEW PRINT 1 TO 25\r\nCLS\r\n";
-constexpr std::string_view listing_trailer =
-    "PRINT\r\nPRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n";
 constexpr std::chrono::milliseconds slow_deadline{60000};
 
 bool frame_corners_shown(const terminal_screen& s) {
@@ -232,8 +230,7 @@ TEST_F(odd_source, huge_source_without_line_end_is_one_statement) {
   ASSERT_TRUE(answer_names("long.txt", "long.bas"));
   ASSERT_TRUE(at_question());
   const std::string statement = "PRINT \"" + std::string(93, 'x') + "\r\n";
-  EXPECT_EQ(file("long.bas"),
-            std::string(listing_header) + statement + std::string(listing_trailer));
+  EXPECT_EQ(file("long.bas"), plain_header + statement + plain_trailer);
   session().send("n");
   ASSERT_TRUE(ended_with(0));
 }
@@ -363,8 +360,8 @@ TEST_P(full_disk, listing_ends_with_error_101) {
   EXPECT_TRUE(is_error_report(screen().text(1, row, report_length), 101));
   const std::string written = file("full/notes.bas");
   EXPECT_LE(written.size(), 4096U);
-  EXPECT_EQ(written.substr(0, std::min(written.size(), listing_header.size())),
-            listing_header.substr(0, std::min(written.size(), listing_header.size())));
+  EXPECT_EQ(written.substr(0, std::min(written.size(), plain_header.size())),
+            plain_header.substr(0, std::min(written.size(), plain_header.size())));
 }
 
 INSTANTIATE_TEST_SUITE_P(faults, full_disk,
@@ -624,9 +621,8 @@ TEST(valgrind, conversion_has_no_memory_error_and_no_leak) {
       << report;
   EXPECT_NE(report.find("ERROR SUMMARY: 0 errors"), std::string::npos) << report;
   EXPECT_EQ(read_bytes(options.stderr_file), "");
-  EXPECT_EQ(read_bytes(root.path() / "notes.bas"), std::string(listing_header) +
-                                                       "PRINT \"Hello\"\r\nPRINT \"world\"\r\n" +
-                                                       std::string(listing_trailer));
+  EXPECT_EQ(read_bytes(root.path() / "notes.bas"),
+            plain_header + "PRINT \"Hello\"\r\nPRINT \"world\"\r\n" + plain_trailer);
   EXPECT_TRUE(read_bytes(root.path() / "again.bas").ends_with("END\r\n"));
   // The figures, for whoever reads the log.
   std::istringstream lines(report);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "basify_session.h"
+#include "plain_listing.h"
 
 namespace {
 
@@ -188,14 +189,14 @@ TEST_F(file_waits, a_listing_cut_off_by_the_break_stays_as_far_as_it_got) {
   GTEST_SKIP() << "a pipe of 4096 bytes is made with Linux's F_SETPIPE_SZ, not here";
 #else
   std::string source;
-  std::string listing = "VIEW PRINT 1 TO 25\r\nCLS\r\n";
+  std::string listing = plain_header;
   for (int i = 1; i <= 300; ++i) {
     const std::string line(90, static_cast<char>('a' + i % 26));
     source += line + "\r\n";
     if (i % 22 == 0) {
-      listing += "PRINT\r\nPRINT \"press any key to continue...\r\nZ$ = INPUT$(1)\r\nPRINT\r\n";
+      listing += plain_pause;
     }
-    listing += "PRINT \"" + line + "\"\r\n";
+    listing += plain_statement(line);
   }
   put_file("notes.txt", source);
   std::array<int, 2> out = private_pipe();

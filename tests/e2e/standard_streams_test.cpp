@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "basify_session.h"
+#include "plain_listing.h"
 #include "pseudo_terminal.h"
 
 namespace {
@@ -16,9 +17,7 @@ namespace {
 using namespace std::string_literals;
 using standard_streams = basify_test;
 
-const std::string empty_listing =
-    "VIEW PRINT 1 TO 25\r\nCLS\r\nPRINT\r\n"
-    "PRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n";
+const std::string empty_listing = plain_header + plain_trailer;
 
 // Nothing of a listing that went elsewhere shows below the prompts.
 testing::AssertionResult nothing_below_the_prompts(const basify_test& test) {
@@ -242,9 +241,7 @@ TEST_F(standard_streams, a_listing_to_another_terminal_gets_the_bytes_as_they_ar
   }
   close(master);
   close(slave);
-  EXPECT_EQ(got,
-            "VIEW PRINT 1 TO 25\r\nCLS\r\nPRINT \"a\x1b]0;x\x07\x1b[2J\x01\"\r\nPRINT\r\n"
-            "PRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n");
+  EXPECT_EQ(got, plain_header + plain_statement("a\x1b]0;x\x07\x1b[2J\x01") + plain_trailer);
   EXPECT_TRUE(nothing_below_the_prompts(*this));
   session().send("n");
   EXPECT_TRUE(ended_with(0));

@@ -145,7 +145,7 @@ void check_plain_statements(size_t widest_line) {
 // The lines that the statements print: the items of each, and a ";" at the end going on
 // in the next statement. A statement that is not well formed aborts.
 void check_statements(size_t widest_line) {
-  if (!options.print_quotes) {
+  if (!conversion.print_quotes) {
     check_plain_statements(widest_line);
     return;
   }
@@ -218,19 +218,19 @@ void read_with_options(const uint8_t* data, size_t size) {
   if ((choice & 0x0F) == 0) {
     return;  // no option: the restatement above has checked it
   }
-  options.lf_ends_line = (choice & 1) != 0;
-  options.utf8_text = (choice & 2) != 0;
-  options.print_quotes = (choice & 4) != 0;
-  options.wrap_width = (choice & 8) != 0 ? wrap_width_least + (choice >> 4) * 4 : 0;
+  conversion.lf_ends_line = (choice & 1) != 0;
+  conversion.utf8_text = (choice & 2) != 0;
+  conversion.print_quotes = (choice & 4) != 0;
+  conversion.wrap_width = (choice & 8) != 0 ? wrap_width_least + (choice >> 4) * 4 : 0;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const size_t lines =
-      options.lf_ends_line ? lines_with_lf(bytes) : lines_by_the_rules(bytes).lines.size();
+      conversion.lf_ends_line ? lines_with_lf(bytes) : lines_by_the_rules(bytes).lines.size();
   if (lines <= static_cast<size_t>(max_lines) && size < 40000) {
     read_source_file(name_of(source_file()));
-    check_statements(options.wrap_width != 0 ? static_cast<size_t>(options.wrap_width)
-                                             : kept_bytes);
+    check_statements(conversion.wrap_width != 0 ? static_cast<size_t>(conversion.wrap_width)
+                                                : kept_bytes);
   }
-  options = {};
+  conversion = {};
 }
 
 }  // namespace
@@ -253,9 +253,6 @@ extern "C" int LLVMFuzzerTestOneInput(  // NOLINT(readability-identifier-naming)
   }
   for (int i = 1; i <= line_count; ++i) {
     const std::string& want = expected.lines[static_cast<size_t>(i - 1)];
-    if (view_of(source_lines[i]) != want) {
-      mismatch("source_lines", i, view_of(source_lines[i]), want);
-    }
     const std::string statement = statement_by_the_rules(want);
     if (view_of(basic_lines[i].text) != statement) {
       mismatch("basic_lines", i, view_of(basic_lines[i].text), statement);

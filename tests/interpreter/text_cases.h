@@ -35,7 +35,7 @@ struct text_case {
   std::vector<std::string> lines;      // what the program prints, line by line
   std::vector<std::string> arguments;  // basify's options beside --dialect
   // Where `arguments` is empty: what it prints with an option given, where that differs
-  // (an option keeps lines longer than the described 100-character statement whole).
+  // (an option keeps lines longer than the plain listing's 100-character statement whole).
   std::vector<std::string> lines_with_an_option = {};
 };
 

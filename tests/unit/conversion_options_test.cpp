@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "converter/conversion_options.h"
+#include "converter/cp437_characters.h"
 #include "converter/line_tables.h"
 #include "converter/listing_writer.h"
 #include "converter/source_reader.h"
-#include "converter/text_characters.h"
 #include "temp_folder.h"
 #include "typed_name.h"
 
@@ -20,7 +20,7 @@ namespace {
 // Sets the options for one test and puts the defaults back after it.
 class with_options : public testing::Test {
  protected:
-  void TearDown() override { options = {}; }
+  void TearDown() override { conversion = {}; }
 };
 
 std::vector<std::string> statements_of(const std::string& source) {
@@ -89,7 +89,7 @@ struct line_end_case {
 class lf_option : public with_options, public testing::WithParamInterface<line_end_case> {};
 
 TEST_P(lf_option, ends_a_line_at_lf_alone_too) {
-  options.lf_ends_line = true;
+  conversion.lf_ends_line = true;
   EXPECT_EQ(printed(statements_of(GetParam().source)), GetParam().shown);
   EXPECT_FALSE(findings.lf_alone);
 }
@@ -125,7 +125,7 @@ struct utf8_case {
 class utf8_option : public with_options, public testing::WithParamInterface<utf8_case> {};
 
 TEST_P(utf8_option, writes_code_page_437) {
-  options.utf8_text = true;
+  conversion.utf8_text = true;
   EXPECT_EQ(printed(statements_of(GetParam().source + "\r\n")), lines{GetParam().shown});
   EXPECT_FALSE(findings.utf8_characters);
 }
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(with_options, utf8_counts_characters_for_the_100) {
-  options.utf8_text = true;
+  conversion.utf8_text = true;
   std::string line;
   for (int i = 0; i < 100; ++i) {
     line += "\xC3\xA9";  // 200 bytes, 100 characters
@@ -166,15 +166,15 @@ TEST_F(with_options, utf8_without_the_option_is_found_and_kept) {
   EXPECT_TRUE(findings.utf8_characters);
 }
 
-TEST(text_characters, curly_double_quotes_become_plain_ones) {
+TEST(cp437_characters, curly_double_quotes_become_plain_ones) {
   EXPECT_EQ(text_view(cp437_of_character(0x201C)), "\"");
   EXPECT_EQ(text_view(cp437_of_character(0x201D)), "\"");
 }
 
 // Curly quotes become plain ones, which --quotes then prints.
 TEST_F(with_options, curly_quotes_follow_the_quotes_option) {
-  options.utf8_text = true;
-  options.print_quotes = true;
+  conversion.utf8_text = true;
+  conversion.print_quotes = true;
   EXPECT_EQ(statements_of("\xE2\x80\x9Chi\xE2\x80\x9D\r\n"),
             lines{"PRINT CHR$(34);\"hi\";CHR$(34)"});
 }
@@ -190,7 +190,7 @@ struct quote_case {
 class quotes_option : public with_options, public testing::WithParamInterface<quote_case> {};
 
 TEST_P(quotes_option, prints_every_double_quote) {
-  options.print_quotes = true;
+  conversion.print_quotes = true;
   const lines statements = statements_of(GetParam().line + "\r\n");
   if (!GetParam().statements.empty()) {
     EXPECT_EQ(statements, GetParam().statements);
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A line of 100 double quotes takes several statements, each but the last ending in ";".
 TEST_F(with_options, a_line_of_only_quotes_is_continued) {
-  options.print_quotes = true;
+  conversion.print_quotes = true;
   const lines statements = statements_of(std::string(100, '"') + "\r\n");
   ASSERT_GT(statements.size(), 1U);
   for (size_t i = 0; i + 1 < statements.size(); ++i) {
@@ -249,9 +249,9 @@ struct rows_case {
 class quote_item_rows : public with_options, public testing::WithParamInterface<rows_case> {};
 
 TEST_P(quote_item_rows, count_the_rows_the_items_take) {
-  options.print_quotes = true;
+  conversion.print_quotes = true;
   for (const listing_dialect dialect : {listing_dialect::gwbasic, listing_dialect::qbasic}) {
-    options.dialect = dialect;
+    conversion.dialect = dialect;
     statements_of(GetParam().line + "\r\n");
     ASSERT_GE(line_count, 1);
     EXPECT_EQ(basic_lines[1].rows, dialect == listing_dialect::gwbasic ? GetParam().gwbasic_rows
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The BBC's BASIC prints an item a cell at a time, wherever the row ends: its lines take
 // the rows of their characters (40 a row).
 TEST_F(with_options, bbc_items_do_not_move) {
-  options.dialect = listing_dialect::bbc;
+  conversion.dialect = listing_dialect::bbc;
   statements_of("a\"" + std::string(48, 'b') + "\r\n");
   ASSERT_GE(line_count, 1);
   EXPECT_EQ(basic_lines[1].rows, 2);
@@ -303,7 +303,7 @@ struct wrap_case {
 class wrap_option : public with_options, public testing::WithParamInterface<wrap_case> {};
 
 TEST_P(wrap_option, breaks_long_lines_into_pieces) {
-  options.wrap_width = GetParam().width;
+  conversion.wrap_width = GetParam().width;
   EXPECT_EQ(printed(statements_of(GetParam().line + "\r\n")), GetParam().shown);
   EXPECT_FALSE(findings.cut_lines);
 }
@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A paragraph of 2,000 characters: nothing is cut, every piece is at most N, and the
 // pieces joined at the blanks where they broke give the paragraph back.
 TEST_F(with_options, a_paragraph_of_2000_characters_keeps_every_word) {
-  options.wrap_width = wrap_width_default;
+  conversion.wrap_width = wrap_width_default;
   std::string paragraph;
   for (int i = 0; paragraph.size() < 2000; ++i) {
     paragraph += "word" + std::to_string(i) + " ";
@@ -352,7 +352,7 @@ TEST_F(with_options, a_paragraph_of_2000_characters_keeps_every_word) {
 
 // The pieces count as lines of the page: the pause block comes before piece 22.
 TEST_F(with_options, pauses_are_counted_in_pieces) {
-  options.wrap_width = 20;
+  conversion.wrap_width = 20;
   std::string line;
   for (int i = 0; i < 30; ++i) {
     line += std::string(19, static_cast<char>('a' + i % 26)) + " ";
@@ -374,7 +374,7 @@ TEST_F(with_options, a_cut_line_is_found_only_without_wrap) {
   EXPECT_FALSE(findings.cut_lines);
   statements_of(std::string(93, 'x') + "\r\n");
   EXPECT_TRUE(findings.cut_lines);
-  options.lf_ends_line = true;  // with an option the statement is closed: 100 are kept
+  conversion.lf_ends_line = true;  // with an option the statement is closed: 100 are kept
   statements_of(std::string(100, 'x') + "\r\n");
   EXPECT_FALSE(findings.cut_lines);
   statements_of(std::string(101, 'x') + "\r\n");
@@ -384,7 +384,7 @@ TEST_F(with_options, a_cut_line_is_found_only_without_wrap) {
 // Every option at once, on the worst lines: all statements are well formed and at most
 // 249 characters, and the table holds them.
 TEST_F(with_options, all_options_keep_every_line_well_formed) {
-  options = {true, true, true, wrap_width_most, listing_dialect::qbasic};
+  conversion = {true, true, true, wrap_width_most, listing_dialect::qbasic};
   std::string source;
   for (int i = 0; i < 300; ++i) {
     source += std::string(160, '"') + "\n";
@@ -404,11 +404,11 @@ struct prompt_case {
 
 class page_prompt : public testing::TestWithParam<prompt_case> {
  protected:
-  void TearDown() override { options = {}; }
+  void TearDown() override { conversion = {}; }
 };
 
 TEST_P(page_prompt, is_closed_with_any_reading_option) {
-  options = GetParam().set;
+  conversion = GetParam().set;
   temp_folder folder;
   std::string source;
   for (int i = 0; i < 30; ++i) {
@@ -459,7 +459,7 @@ int16_t pc_rows(size_t cells) {
   if (cells == 0) {
     return 1;
   }
-  const bool joins = options.dialect == listing_dialect::gwbasic;
+  const bool joins = conversion.dialect == listing_dialect::gwbasic;
   return static_cast<int16_t>(joins ? (cells + pc_columns - 1) / pc_columns
                                     : cells / pc_columns + 1);
 }
@@ -533,8 +533,8 @@ std::vector<std::string> rebuilt_lines(const std::vector<std::string>& text) {
     }
     line += piece;
     if (!statement.continues_line) {
-      EXPECT_TRUE(!continues || (options.dialect == listing_dialect::gwbasic && screen_cells > 0 &&
-                                 screen_cells % pc_columns == 0))
+      EXPECT_TRUE(!continues || (conversion.dialect == listing_dialect::gwbasic &&
+                                 screen_cells > 0 && screen_cells % pc_columns == 0))
           << "a \";\" that joins no full row at " << i;
       EXPECT_EQ(basic_lines[screen_line_start].rows, pc_rows(screen_cells))
           << "the rows of the line of the screen from " << screen_line_start;
@@ -565,12 +565,12 @@ std::vector<std::string> random_text(unsigned seed) {
 
 class statements_add_up : public testing::TestWithParam<conversion_options> {
  protected:
-  void TearDown() override { options = {}; }
+  void TearDown() override { conversion = {}; }
 };
 
 TEST_P(statements_add_up, to_every_line_of_the_text) {
   for (unsigned seed = 1; seed <= 60; ++seed) {
-    options = GetParam();
+    conversion = GetParam();
     const std::vector<std::string> text = random_text(seed);
     std::string source;
     for (const std::string& line : text) {
@@ -578,7 +578,7 @@ TEST_P(statements_add_up, to_every_line_of_the_text) {
     }
     statements_of(source);
     std::vector<std::string> expected = text;
-    if (options.wrap_width == 0) {
+    if (conversion.wrap_width == 0) {
       for (std::string& line : expected) {
         line.resize(std::min<size_t>(line.size(), line_width));  // a line keeps 100
       }
@@ -586,7 +586,8 @@ TEST_P(statements_add_up, to_every_line_of_the_text) {
     std::vector<std::string> rebuilt = rebuilt_lines(text);
     // --wrap breaks a piece of N + 1 characters at its last blank, which goes: a blank at
     // the very end of a line goes with it, and nothing shows it.
-    for (size_t i = 0; options.wrap_width != 0 && i < rebuilt.size() && i < expected.size(); ++i) {
+    for (size_t i = 0; conversion.wrap_width != 0 && i < rebuilt.size() && i < expected.size();
+         ++i) {
       if (rebuilt[i] + " " == expected[i]) {
         rebuilt[i] += " ";
       }

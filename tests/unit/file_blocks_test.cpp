@@ -87,7 +87,7 @@ TEST_P(conversion_calls, are_as_many_as_the_blocks) {
   temp_folder folder;
   folder.write("source.txt", c.source);
   const child_result result = run_in_child([&] {
-    options = c.options;
+    conversion = c.options;
     if (c.large_blocks) {
       use_large_blocks();
     }

@@ -246,7 +246,8 @@ TEST_F(frame, colours_are_the_callers_at_the_time_of_the_call) {
 
 // ---- Coordinates outside 1 to 255 ---------------------------------------------------
 // `move_cursor` gets the low 8 bits of each coordinate, while the loops count with the
-// whole 16-bit values; the pictures below are worked out by hand from those two rules.
+// whole 16-bit values; the pictures below follow from those two rules, and the cases
+// that wrap round 16 bits are checked against frames that do not, after them.
 
 std::string repeated(std::string_view glyph, int times) {
   std::string text;
@@ -334,6 +335,38 @@ const wide_frame_case wide_frame_cases[] = {
      full_rows_then("│", 24, repeated("│", 60)),
      {61, 25}},
 };
+
+// A frame whose 16-bit bounds wrap round draws what a frame within them draws when their
+// loops run the same courses: the same low 8 bits at every move, and runs whose lengths
+// agree modulo the 80 columns once the screen is full (a right side of -32768 and of 2048:
+// 32767 and 2047 horizontals, both 47 past a whole number of rows), or side loops that
+// run the same rounds of 256 rows (from row 0 to 254 at the end) once the screen holds
+// only verticals. A fault in the wrapping (a loop that stops at once, or never) gives
+// another screen.
+struct same_frame_case {
+  const char* name;
+  std::array<int16_t, 4> wrapping;  // left, right, top, bottom
+  std::array<int16_t, 4> within;
+};
+
+const same_frame_case same_frame_cases[] = {
+    {"a right side of -32768 runs as one of 2048", {1, -32768, 1, 1}, {1, 2048, 1, 1}},
+    {"rows of 32767 run as rows 255 to 2815", {1, 2, 32767, 32767}, {1, 2, 255, 2815}},
+};
+
+std::pair<std::string, std::pair<int, int>> drawn(const std::array<int16_t, 4>& bounds) {
+  console_reset();
+  clear_screen();
+  draw_frame(bounds[0], bounds[1], bounds[2], bounds[3], frame_single);
+  return {screen_dump(), cursor()};
+}
+
+TEST_F(frame, wrapping_bounds_draw_as_bounds_that_do_not_wrap) {
+  for (const same_frame_case& c : same_frame_cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(drawn(c.wrapping), drawn(c.within));
+  }
+}
 
 TEST_F(frame, coordinates_beyond_8_bits) {
   for (const wide_frame_case& c : wide_frame_cases) {

@@ -19,7 +19,7 @@ namespace {
 
 class home_machine : public testing::Test {
  protected:
-  void TearDown() override { options = {}; }
+  void TearDown() override { conversion = {}; }
 };
 
 std::string convert(const temp_folder& folder, const std::string& source) {
@@ -59,7 +59,7 @@ int32_t costed_bytes() {
 }
 
 TEST_F(home_machine, bbc_listing_is_the_stored_program_chain_loads) {
-  options.dialect = listing_dialect::bbc;
+  conversion.dialect = listing_dialect::bbc;
   temp_folder folder;
   const std::string program = convert(folder, "hello\r\nsay \"hi\"\r\n\r\n");
   const std::vector<stored_program_line> lines = bbc_lines(program);
@@ -82,7 +82,7 @@ TEST_F(home_machine, bbc_listing_is_the_stored_program_chain_loads) {
 }
 
 TEST_F(home_machine, bbc_row_costs_are_the_stored_program_bytes) {
-  options.dialect = listing_dialect::bbc;
+  conversion.dialect = listing_dialect::bbc;
   temp_folder folder;
   // Pages, a long line continued, quotes, an empty line and a full row.
   std::string source;
@@ -91,18 +91,18 @@ TEST_F(home_machine, bbc_row_costs_are_the_stored_program_bytes) {
   }
   source += std::string(40, 'f') + "\r\n\r\n" + std::string(99, 'x') + "\r\n";
   for (const bool wrap : {false, true}) {
-    options.wrap_width = wrap ? 40 : 0;
+    conversion.wrap_width = wrap ? 40 : 0;
     const std::string program = convert(folder, source);
     EXPECT_EQ(costed_bytes(), static_cast<int32_t>(program.size() - bbc_program_end.size()));
   }
 }
 
 TEST_F(home_machine, bbc_text_is_written_in_its_teletext_codes) {
-  options.dialect = listing_dialect::bbc;
+  conversion.dialect = listing_dialect::bbc;
   temp_folder folder;
   const std::string program = convert(folder, "\x9C [x] \x07\r\n");
   EXPECT_EQ(bbc_lines(program)[2].text, "\xF1 \"` (x)  \"");
-  options.utf8_text = true;
+  conversion.utf8_text = true;
   const std::string utf8 = convert(folder, "\xC2\xA3 \xE2\x86\x90 \xE2\x80\x94\r\n");
   EXPECT_EQ(bbc_lines(utf8)[2].text, "\xF1 \"` [ _\"");
 }
@@ -118,7 +118,7 @@ std::string tape_program(const std::string& tape) {
 }
 
 TEST_F(home_machine, spectrum_row_costs_are_the_tape_program_bytes) {
-  options.dialect = listing_dialect::spectrum;
+  conversion.dialect = listing_dialect::spectrum;
   temp_folder folder;
   std::string source;
   for (int i = 0; i < 45; ++i) {
@@ -127,14 +127,14 @@ TEST_F(home_machine, spectrum_row_costs_are_the_tape_program_bytes) {
   // A line of nothing but quotes: 100 quote items, in statements that grow when tokenized.
   source += std::string(100, '"') + "\r\n" + std::string(32, 'f') + "\r\n\r\n";
   for (const bool wrap : {false, true}) {
-    options.wrap_width = wrap ? 32 : 0;
+    conversion.wrap_width = wrap ? 32 : 0;
     const std::string program = tape_program(convert(folder, source));
     EXPECT_EQ(costed_bytes(), static_cast<int32_t>(program.size()));
   }
 }
 
 TEST_F(home_machine, spectrum_tape_is_named_as_its_file_and_runs_from_line_1) {
-  options.dialect = listing_dialect::spectrum;
+  conversion.dialect = listing_dialect::spectrum;
   temp_folder folder;
   folder.write("source.txt", "hello\r\n");
   read_source_file(name_of(folder.file("source.txt")));

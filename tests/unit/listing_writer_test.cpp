@@ -13,17 +13,12 @@
 #include "converter/listing_writer.h"
 #include "converter/source_reader.h"
 #include "listing_lines.h"
+#include "plain_listing.h"
 #include "platform/files/text_file.h"
 #include "temp_folder.h"
 #include "typed_name.h"
 
 namespace {
-
-const std::string header = "VIEW PRINT 1 TO 25\r\nCLS\r\n";
-const std::string pause =
-    "PRINT\r\nPRINT \"press any key to continue...\r\nZ$ = INPUT$(1)\r\nPRINT\r\n";
-const std::string trailer =
-    "PRINT\r\nPRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n";
 
 std::string convert(const temp_folder& folder, const std::string& source) {
   folder.write("source.txt", source);
@@ -35,27 +30,27 @@ std::string convert(const temp_folder& folder, const std::string& source) {
 TEST(listing, of_an_empty_source_is_header_and_trailer) {
   temp_folder folder;
   const std::string listing = convert(folder, "");
-  EXPECT_EQ(listing, header + trailer);
+  EXPECT_EQ(listing, plain_header + plain_trailer);
   EXPECT_EQ(listing.size(), 86U);
 }
 
 TEST(listing, of_hello_is_seven_lines_of_101_bytes) {
   temp_folder folder;
   const std::string listing = convert(folder, "Hello");
-  EXPECT_EQ(listing, header + "PRINT \"Hello\"\r\n" + trailer);
+  EXPECT_EQ(listing, plain_header + plain_statement("Hello") + plain_trailer);
   EXPECT_EQ(listing.size(), 101U);
 }
 
 TEST(listing, puts_a_pause_block_before_statements_22_and_44) {
   temp_folder folder;
-  std::string expected = header;
+  std::string expected = plain_header;
   for (int i = 1; i <= 44; ++i) {
     if (i == 22 || i == 44) {
-      expected += pause;
+      expected += plain_pause;
     }
     expected += "PRINT \"s" + std::to_string(i) + "\"\r\n";
   }
-  EXPECT_EQ(convert(folder, lines_called_s(44)), expected + trailer);
+  EXPECT_EQ(convert(folder, lines_called_s(44)), expected + plain_trailer);
 }
 
 struct size_case {
@@ -98,14 +93,14 @@ TEST(listing, keeps_a_cut_statement_and_inner_bytes_as_stored) {
   temp_folder folder;
   const std::string long_line(95, 'q');
   const std::string listing = convert(folder, long_line + "\r\nsay \"x\"\nnext\r\n");
-  EXPECT_EQ(listing, header + "PRINT \"" + std::string(93, 'q') + "\r\n" +
-                         "PRINT \"say \"x\"\nnext\"\r\n" + trailer);
+  EXPECT_EQ(listing, plain_header + "PRINT \"" + std::string(93, 'q') + "\r\n" +
+                         "PRINT \"say \"x\"\nnext\"\r\n" + plain_trailer);
 }
 
 TEST(listing, empties_an_existing_file_first) {
   temp_folder folder;
   folder.write("listing.bas", std::string(5000, 'z'));
-  EXPECT_EQ(convert(folder, "Hello"), header + "PRINT \"Hello\"\r\n" + trailer);
+  EXPECT_EQ(convert(folder, "Hello"), plain_header + plain_statement("Hello") + plain_trailer);
 }
 
 TEST(listing, may_replace_its_own_source) {
@@ -113,7 +108,7 @@ TEST(listing, may_replace_its_own_source) {
   folder.write("notes.txt", "Hello");
   read_source_file(name_of(folder.file("notes.txt")));
   write_listing(name_of(folder.file("notes.txt")));
-  EXPECT_EQ(folder.read("notes.txt"), header + "PRINT \"Hello\"\r\n" + trailer);
+  EXPECT_EQ(folder.read("notes.txt"), plain_header + plain_statement("Hello") + plain_trailer);
 }
 
 TEST(listing, goes_to_standard_output_under_an_empty_name_and_leaves_it_open) {
@@ -125,7 +120,7 @@ TEST(listing, goes_to_standard_output_under_an_empty_name_and_leaves_it_open) {
     write_listing(name_text{});
   });
   EXPECT_EQ(result.status, 0);
-  const std::string one = header + "PRINT \"Hello\"\r\n" + trailer;
+  const std::string one = plain_header + plain_statement("Hello") + plain_trailer;
   EXPECT_EQ(result.output, one + one);
 }
 
@@ -161,7 +156,7 @@ TEST(listing, goes_to_the_bound_console_under_any_name_that_opens_it) {
     std::fflush(stdout);
   });
   EXPECT_EQ(result.status, 0);
-  const std::string one = header + "PRINT \"Hello\"\r\n" + trailer;
+  const std::string one = plain_header + plain_statement("Hello") + plain_trailer;
   EXPECT_EQ(result.output, "sink:" + one + one);
   EXPECT_EQ(folder.read("named.bas"), one);
   EXPECT_EQ(folder.read("console.bas"), "");

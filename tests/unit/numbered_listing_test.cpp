@@ -11,6 +11,7 @@
 #include "converter/listing_writer.h"
 #include "converter/source_reader.h"
 #include "listing_lines.h"
+#include "plain_listing.h"
 #include "temp_folder.h"
 #include "typed_name.h"
 
@@ -20,8 +21,8 @@ using namespace std::string_literals;
 
 class numbered_listing : public testing::Test {
  protected:
-  void SetUp() override { options.dialect = listing_dialect::gwbasic; }
-  void TearDown() override { options = conversion_options{}; }
+  void SetUp() override { conversion.dialect = listing_dialect::gwbasic; }
+  void TearDown() override { conversion = conversion_options{}; }
 
   std::string convert(const std::string& source) {
     folder.write("source.txt", source);
@@ -177,22 +178,18 @@ TEST_F(numbered_listing, writes_the_bytes_that_stop_the_loading_as_blanks) {
 // With a reading option every line of the listing is whole, in the unnumbered listing
 // too: the same four bytes become blanks there.
 TEST_F(numbered_listing, writes_the_same_blanks_unnumbered_with_a_reading_option) {
-  options = conversion_options{};
-  options.print_quotes = true;
+  conversion = conversion_options{};
+  conversion.print_quotes = true;
   folder.write("source.txt", "a\0b\nc\r\n"s);
   read_source_file(name_of(folder.file("source.txt")));
-  EXPECT_EQ(write_stored(),
-            "VIEW PRINT 1 TO 25\r\nCLS\r\nPRINT \"a b c\"\r\nPRINT\r\n"
-            "PRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n");
+  EXPECT_EQ(write_stored(), plain_header + plain_statement("a b c") + plain_trailer);
 }
 
 TEST_F(numbered_listing, leaves_the_default_listing_plain) {
-  options = conversion_options{};
+  conversion = conversion_options{};
   folder.write("source.txt", "a\0b\nc\r\n"s);
   read_source_file(name_of(folder.file("source.txt")));
-  EXPECT_EQ(write_stored(),
-            "VIEW PRINT 1 TO 25\r\nCLS\r\nPRINT \"a\0b\nc\"\r\nPRINT\r\n"
-            "PRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n"s);
+  EXPECT_EQ(write_stored(), plain_header + plain_statement("a\0b\nc"s) + plain_trailer);
 }
 
 }  // namespace
@@ -203,12 +200,12 @@ namespace {
 // pause block comes before the line after it, in both dialects.
 class continued_line : public testing::TestWithParam<listing_dialect> {
  protected:
-  void TearDown() override { options = conversion_options{}; }
+  void TearDown() override { conversion = conversion_options{}; }
 };
 
 TEST_P(continued_line, is_one_line_of_the_page) {
-  options.dialect = GetParam();
-  options.print_quotes = true;
+  conversion.dialect = GetParam();
+  conversion.print_quotes = true;
   temp_folder folder;
   std::string source = lines_called_s(20);
   source += std::string(60, '"') + "\r\n" + "after\r\n";
@@ -246,13 +243,13 @@ struct full_row_case {
 
 class full_row : public testing::TestWithParam<full_row_case> {
  protected:
-  void TearDown() override { options = conversion_options{}; }
+  void TearDown() override { conversion = conversion_options{}; }
 };
 
 TEST_P(full_row, ends_the_statement_with_a_semicolon_in_the_numbered_listing) {
   temp_folder folder;
   folder.write("source.txt", GetParam().source);
-  options = GetParam().with;
+  conversion = GetParam().with;
   read_source_file(name_of(folder.file("source.txt")));
   write_listing(name_of(folder.file("listing.bas")));
   const std::vector<std::string> lines = split_lines(folder.read("listing.bas"));

@@ -17,15 +17,30 @@ std::string as_string(const bounded_text<capacity>& text) {
   return std::string(text_view(text));
 }
 
-std::vector<std::string> read_lines(const std::string& bytes) {
+// The statements that reading `bytes` as a text file gives.
+std::vector<std::string> read_statements(const std::string& bytes) {
   temp_folder folder;
   folder.write("source.txt", bytes);
   read_source_file(name_of(folder.file("source.txt")));
-  std::vector<std::string> lines;
+  std::vector<std::string> statements;
   for (int i = 1; i <= line_count; ++i) {
-    lines.push_back(as_string(source_lines[i]));
+    statements.push_back(as_string(basic_lines[i].text));
   }
-  return lines;
+  return statements;
+}
+
+// The statement of a line without options: PRINT, a blank and the line in double quotes,
+// cut to 100 characters.
+std::string statement_of(const std::string& line) {
+  return ("PRINT \"" + line + "\"").substr(0, 100);
+}
+
+std::vector<std::string> statements_of(const std::vector<std::string>& lines) {
+  std::vector<std::string> statements;
+  for (const std::string& line : lines) {
+    statements.push_back(statement_of(line));
+  }
+  return statements;
 }
 
 std::string repeat(char c, size_t n) {
@@ -57,7 +72,7 @@ struct line_case {
 class reader_bytes : public testing::TestWithParam<line_case> {};
 
 TEST_P(reader_bytes, become_lines) {
-  EXPECT_EQ(read_lines(GetParam().source), GetParam().lines);
+  EXPECT_EQ(read_statements(GetParam().source), statements_of(GetParam().lines));
 }
 
 // A block of 128 bytes ends with the CR; its LF opens the next block.
@@ -100,14 +115,11 @@ TEST(reader, finds_the_byte_that_ends_a_run_at_every_place) {
     SCOPED_TRACE("at " + std::to_string(at));
     const std::string before = repeat('a', at);
     const std::string after = repeat('b', 40);
-    EXPECT_EQ(read_lines(before + "\r" + after),
-              (std::vector<std::string>{before.substr(0, 100), after}));
-    EXPECT_EQ(
-        read_lines(before + "\x1A" + after),
-        at == 0 ? std::vector<std::string>{} : std::vector<std::string>{before.substr(0, 100)});
+    EXPECT_EQ(read_statements(before + "\r" + after), statements_of({before, after}));
+    EXPECT_EQ(read_statements(before + "\x1A" + after),
+              at == 0 ? std::vector<std::string>{} : statements_of({before}));
     for (const std::string& odd : kept_bytes) {
-      EXPECT_EQ(read_lines(before + odd + after),
-                std::vector<std::string>{(before + odd + after).substr(0, 100)});
+      EXPECT_EQ(read_statements(before + odd + after), statements_of({before + odd + after}));
     }
   }
 }
@@ -116,22 +128,20 @@ TEST(reader, finds_the_byte_that_ends_a_run_at_every_place) {
 // keeps, and only there.
 TEST(reader, finds_a_double_quote_only_in_what_the_statement_keeps) {
   for (size_t at = 80; at < 120; ++at) {
-    read_lines(repeat('a', at) + "\"" + repeat('b', 30) + "\r\n");
+    read_statements(repeat('a', at) + "\"" + repeat('b', 30) + "\r\n");
     EXPECT_EQ(findings.quotes, at < 100) << "at " << at;
   }
 }
 
-TEST(reader, fills_both_tables_with_300_lines) {
-  const std::vector<std::string> lines = read_lines(numbered_lines(300));
+TEST(reader, fills_the_table_with_300_lines) {
+  const std::vector<std::string> statements = read_statements(numbered_lines(300));
   ASSERT_EQ(line_count, 300);
-  EXPECT_EQ(lines.back(), "line 300");
-  EXPECT_EQ(as_string(basic_lines[300].text), "PRINT \"line 300\"");
+  EXPECT_EQ(statements.back(), "PRINT \"line 300\"");
 }
 
 TEST(reader, starts_afresh_for_every_conversion) {
-  read_lines("one\r\ntwo\r\nthree\r\n");
-  EXPECT_EQ(read_lines("four\r\n"), std::vector<std::string>{"four"});
-  EXPECT_EQ(as_string(basic_lines[1].text), "PRINT \"four\"");
+  read_statements("one\r\ntwo\r\nthree\r\n");
+  EXPECT_EQ(read_statements("four\r\n"), statements_of({"four"}));
 }
 
 TEST(reader, line_301_is_a_range_check_error) {
@@ -149,7 +159,7 @@ TEST(reader, reads_standard_input_under_an_empty_name) {
   const child_result result = run_in_child(
       [] {
         read_source_file(name_text{});
-        _exit(line_count == 2 && text_view(source_lines[2]) == "the pipe" ? 0 : 1);
+        _exit(line_count == 2 && text_view(basic_lines[2].text) == "PRINT \"the pipe\"" ? 0 : 1);
       },
       folder.file("piped.txt"));
   EXPECT_EQ(result.status, 0);
@@ -163,11 +173,8 @@ struct statement_case {
 class statement_for_length : public testing::TestWithParam<statement_case> {};
 
 TEST_P(statement_for_length, is_print_with_quotes_cut_at_100) {
-  line_text source;
-  append_chars(source, repeat('s', GetParam().length));
-  statement_text statement;
-  build_statement(source, statement);
-  EXPECT_EQ(as_string(statement), GetParam().statement);
+  EXPECT_EQ(read_statements(repeat('s', GetParam().length) + "\r\n"),
+            std::vector<std::string>{GetParam().statement});
 }
 
 INSTANTIATE_TEST_SUITE_P(lengths, statement_for_length,
@@ -178,8 +185,8 @@ INSTANTIATE_TEST_SUITE_P(lengths, statement_for_length,
                                          statement_case{100, "PRINT \"" + repeat('s', 93)}));
 
 TEST(statement, keeps_quotes_and_control_bytes_unchanged) {
-  EXPECT_EQ(read_lines("say \"hi\"\n\x1B[2J\r\n").size(), 1U);
-  EXPECT_EQ(as_string(basic_lines[1].text), "PRINT \"say \"hi\"\n\x1B[2J\"");
+  EXPECT_EQ(read_statements("say \"hi\"\n\x1B[2J\r\n"),
+            std::vector<std::string>{"PRINT \"say \"hi\"\n\x1B[2J\""});
 }
 
 }  // namespace

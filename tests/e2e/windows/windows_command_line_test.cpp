@@ -9,6 +9,7 @@
 
 #include "basify_session.h"
 #include "command_line_run.h"
+#include "plain_listing.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -71,7 +72,7 @@ TEST(wine_command_line, a_success_replaces_the_old_listing) {
   folder.write("hello.txt", "Hello\r\n");
   folder.write("old.bas", "old\r\n");
   EXPECT_EQ(run_command_line(folder.path(), {"hello.txt", "old.bas"}).status, 0);
-  EXPECT_EQ(folder.read("old.bas").substr(0, 25), "VIEW PRINT 1 TO 25\r\nCLS\r\n");
+  EXPECT_EQ(folder.read("old.bas").substr(0, plain_header.size()), plain_header);
   EXPECT_EQ(names_in(folder.path()), (std::set<std::string>{"hello.txt", "old.bas"}));
 }
 

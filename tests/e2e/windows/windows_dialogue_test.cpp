@@ -35,6 +35,7 @@
 #include <string>
 
 #include "basify_session.h"
+#include "plain_listing.h"
 
 namespace {
 
@@ -54,10 +55,6 @@ class wine_dialogue : public basify_test {
     return testing::AssertionFailure() << "Wine's console never took the terminal";
   }
 };
-
-const std::string header = "VIEW PRINT 1 TO 25\r\nCLS\r\n";
-const std::string trailer =
-    "PRINT\r\nPRINT \"press any key to end...\"\r\nZ$ = INPUT$(1)\r\nEND\r\n";
 
 // A source that shows every rule of the listing: a pause block, a blank line, a long
 // line cut to 100 bytes, a line of 93 characters that loses its quote, a CP437 byte, a
@@ -125,8 +122,8 @@ TEST_F(wine_dialogue, title_screen_with_the_frame_and_white_title_lines) {
 TEST_F(wine_dialogue, a_conversion_gives_the_posix_listing_byte_for_byte) {
   const std::string source = rich_source();
   const std::string expected = posix_listing(source);
-  ASSERT_TRUE(expected.starts_with(header)) << expected;
-  ASSERT_TRUE(expected.ends_with(trailer)) << expected;
+  ASSERT_TRUE(expected.starts_with(plain_header)) << expected;
+  ASSERT_TRUE(expected.ends_with(plain_trailer)) << expected;
   put_file("notes.txt", source);
   start();
   ASSERT_TRUE(ready_for_keys());
@@ -148,7 +145,7 @@ TEST_F(wine_dialogue, a_name_typed_with_an_accent_finds_its_file) {
   ASSERT_TRUE(ready_for_keys());
   ASSERT_TRUE(answer_names("caf\xC3\xA9.txt", "out.bas"));
   ASSERT_TRUE(at_question());
-  EXPECT_EQ(file("out.bas"), header + "PRINT \"Hello\"\r\n" + trailer);
+  EXPECT_EQ(file("out.bas"), plain_header + plain_statement("Hello") + plain_trailer);
   session().send("n");
   EXPECT_TRUE(ended_with(0));
 }
@@ -166,7 +163,7 @@ TEST_F(wine_dialogue, esc_erases_the_typed_name) {
   session().send("notes.txt\r");
   ASSERT_TRUE(answer_listing("out.bas"));
   ASSERT_TRUE(at_question());
-  EXPECT_EQ(file("out.bas"), header + "PRINT \"Hello\"\r\n" + trailer);
+  EXPECT_EQ(file("out.bas"), plain_header + plain_statement("Hello") + plain_trailer);
   session().send("n");
   EXPECT_TRUE(ended_with(0));
 }
@@ -179,7 +176,7 @@ TEST_F(wine_dialogue, a_name_typed_ahead_of_the_first_prompt_is_taken) {
   session().send("notes.txt\r");
   ASSERT_TRUE(answer_listing("out.bas"));
   ASSERT_TRUE(at_question());
-  EXPECT_EQ(file("out.bas"), header + "PRINT \"Hello\"\r\n" + trailer);
+  EXPECT_EQ(file("out.bas"), plain_header + plain_statement("Hello") + plain_trailer);
   session().send("n");
   EXPECT_TRUE(ended_with(0));
 }
@@ -208,7 +205,8 @@ TEST(wine_standard_output, the_listing_to_standard_output_as_a_file) {
   session.send("n");
   ASSERT_TRUE(session.wait_for_exit());
   EXPECT_EQ(describe(session.result()), describe(exit_result{true, 0, 0}));
-  EXPECT_EQ(read_bytes(folder.path() / "piped.bas"), header + "PRINT \"Hello\"\r\n" + trailer);
+  EXPECT_EQ(read_bytes(folder.path() / "piped.bas"),
+            plain_header + plain_statement("Hello") + plain_trailer);
 }
 
 // Enter at the listing prompt with standard output the console: the listing shows at the

@@ -1,5 +1,5 @@
 // basify's command line: `basify [OPTION]...` starts the dialogue, `basify [OPTION]...
-// SOURCE LISTING` converts one text without it. The options fill `options`; --help and
+// SOURCE LISTING` converts one text without it. The options fill `conversion`; --help and
 // --version are answered, and a wrong command line is reported, and the program ends.
 #pragma once
 

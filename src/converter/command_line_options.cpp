@@ -1,6 +1,6 @@
 // The command line, parsed by getopt_long: the options in any order among the names,
 // "--" before names that begin with "-".
-#include "converter/command_line.h"
+#include "converter/command_line_options.h"
 
 #include <getopt.h>
 
@@ -125,7 +125,7 @@ bool wrap_at_machine_width = false;
 void take_wrap_width(const char* value) {
   wrap_at_machine_width = value == nullptr;
   if (value == nullptr) {
-    options.wrap_width = wrap_width_default;
+    conversion.wrap_width = wrap_width_default;
     return;
   }
   int width = 0;
@@ -138,7 +138,7 @@ void take_wrap_width(const char* value) {
   if (!digits || width < wrap_width_least || width > wrap_width_most) {
     usage_error("--wrap takes a width from 20 to 80, not ", quote(value));
   }
-  options.wrap_width = width;
+  conversion.wrap_width = width;
 }
 
 // A dialect is the name of a row of the machine table.
@@ -146,7 +146,7 @@ void take_dialect(const char* value) {
   const std::string_view name = value;
   for (size_t i = 0; i < machines.size(); ++i) {
     if (machines[i].name == name) {
-      options.dialect = static_cast<listing_dialect>(i);
+      conversion.dialect = static_cast<listing_dialect>(i);
       return;
     }
   }
@@ -172,13 +172,13 @@ void take_option(int code, char** argv, int word_before) {
     case option_version:
       answer_on_standard_output(version_text);
     case option_lf:
-      options.lf_ends_line = true;
+      conversion.lf_ends_line = true;
       return;
     case option_utf8:
-      options.utf8_text = true;
+      conversion.utf8_text = true;
       return;
     case option_quotes:
-      options.print_quotes = true;
+      conversion.print_quotes = true;
       return;
     case option_wrap:
       take_wrap_width(optarg);
@@ -187,7 +187,7 @@ void take_option(int code, char** argv, int word_before) {
       take_dialect(optarg);
       return;
     case option_parts:
-      options.parts = true;
+      conversion.parts = true;
       return;
     case ':':
       usage_error("option needs a value: ", refused_option(argv, word_before));
@@ -209,7 +209,7 @@ command_line_names parse_command_line(int argc, char** argv) {
     take_option(code, argv, word_before);
   }
   if (wrap_at_machine_width) {
-    options.wrap_width = target_machine().wrap_default;
+    conversion.wrap_width = target_machine().wrap_default;
   }
   const int names = argc - optind;
   if (names == 0) {

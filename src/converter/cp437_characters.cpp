@@ -1,6 +1,6 @@
 // UTF-8 characters as code page 437 bytes, with the nearest ASCII where the code page has
 // no glyph.
-#include "converter/text_characters.h"
+#include "converter/cp437_characters.h"
 
 #include <array>
 #include <string_view>
