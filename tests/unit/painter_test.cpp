@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "converter/dialogue.h"
 #include "platform/base/cp437.h"
 #include "platform/console/console.h"
 #include "platform/terminal/painter.h"
@@ -15,36 +16,10 @@
 
 namespace {
 
-// The title screen, drawn through the console's own operations.
+// The title screen, as the program draws it.
 void draw_title_screen() {
   console_reset();
-  clear_screen();
-  move_cursor(1, 1);
-  write_char(201);
-  for (int i = 0; i < 78; ++i) {
-    write_char(205);
-  }
-  write_char(187);
-  for (uint8_t row = 2; row <= 23; ++row) {
-    move_cursor(1, row);
-    write_char(186);
-    move_cursor(80, row);
-    write_char(186);
-  }
-  move_cursor(1, 24);
-  write_char(200);
-  for (int i = 0; i < 78; ++i) {
-    write_char(205);
-  }
-  write_char(188);
-  set_text_colour(15);
-  const std::string_view lines[] = {"BASIFY text to BASIC 1.0 xx", "by the basifier",
-                                    "This program may be copied freely....", "Press Enter to go.."};
-  for (uint8_t row = 2; row <= 5; ++row) {
-    const std::string_view line = lines[row - 2];
-    move_cursor(static_cast<uint8_t>((80 - line.size()) / 2 + 1), row);
-    write_text(line);
-  }
+  show_title_screen();
 }
 
 void write_prompt() {
