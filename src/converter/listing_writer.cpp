@@ -11,6 +11,7 @@
 #include "converter/page_cutter.h"
 #include "converter/part_names.h"
 #include "places/check_places.h"
+#include "platform/base/ascii_runs.h"
 #include "platform/base/error_numbers.h"
 #include "platform/files/text_file.h"
 
@@ -29,12 +30,26 @@ using listing_line = bounded_text<listing_line_width>;
 
 int32_t next_line_number = 0;
 
-uint8_t written_byte(uint8_t byte) {
-  const machine& row = target_machine();
+uint8_t written_byte(const machine& row, uint8_t byte) {
   const byte_form form = stops_loading(byte) ? row.stopping_bytes
                          : byte >= 0x80      ? row.high_bytes
                                              : byte_form::as_is;
   return form == byte_form::blank ? static_cast<uint8_t>(' ') : byte;
+}
+
+// The line's bytes are copied whole and only the ones a row may write otherwise (below
+// 0x20 or from 0x80 on) are looked at again: most of a text is plain printable ASCII.
+void put_written_bytes(listing_line& line, const uint8_t* bytes, size_t count) {
+  const machine& row = target_machine();
+  append_bytes(line, bytes, count);
+  for (int i = 0;;) {
+    i += ascii_run_from(line.bytes.data() + i, line.length - i, 0x20);
+    if (i == line.length) {
+      return;
+    }
+    line.bytes[static_cast<size_t>(i)] = written_byte(row, line.bytes[static_cast<size_t>(i)]);
+    ++i;
+  }
 }
 
 // One line of the listing: the bytes as they are in the plain listing; otherwise
@@ -47,9 +62,7 @@ void write_line(const uint8_t* bytes, size_t count) {
     return;
   }
   listing_line line;
-  for (size_t i = 0; i < count; ++i) {
-    append_byte(line, written_byte(bytes[i]));
-  }
+  put_written_bytes(line, bytes, count);
   const int32_t number = next_line_number;
   if (next_line_number != 0) {
     next_line_number += target_machine().number_step;

@@ -13,6 +13,7 @@
 #include "converter/machine_table.h"
 #include "converter/statement_builder.h"
 #include "places/check_places.h"
+#include "platform/base/ascii_runs.h"
 #include "platform/base/error_numbers.h"
 #include "platform/base/utf8.h"
 #include "platform/files/text_file.h"
@@ -150,19 +151,9 @@ constexpr bool plain_byte(uint8_t byte) {
   return byte < 0x80 && byte != byte_cr && byte != byte_lf;
 }
 
-// The high bit of every byte of the word that is below 0x0E or from 0x80 up, and maybe of
-// bytes above such a byte: with none of them, no byte borrows in the subtraction and no
-// high bit is set. Every byte that is not plain is such a byte.
-constexpr uint64_t unplain_bits(uint64_t word) {
-  constexpr uint64_t ones = 0x0101010101010101U;
-  constexpr uint64_t high_bits = 0x8080808080808080U;
-  return ((word - 0x0E * ones) | word) & high_bits;
-}
-
+// Every byte that is not plain is below 0x0E or from 0x80 up.
 uint64_t unplain_bits_at(const uint8_t* bytes) {
-  uint64_t word = 0;
-  std::memcpy(&word, bytes, sizeof word);
-  return unplain_bits(word);
+  return bits_outside_ascii_from_at(bytes, 0x0E);
 }
 
 // How many of the first `count` bytes are plain. Thirty-two bytes at a time are passed

@@ -4,11 +4,14 @@
 // machine's memory, both known here from the items it is made of.
 #include "converter/statement_builder.h"
 
+#include <cstring>
+
 #include "converter/conversion_options.h"
 #include "converter/line_tables.h"
 #include "converter/listing_writer.h"
 #include "converter/machine_table.h"
 #include "places/check_places.h"
+#include "platform/base/ascii_runs.h"
 #include "platform/base/error_numbers.h"
 
 namespace {
@@ -73,6 +76,21 @@ void count_cell(uint8_t byte) {
     line_cells += tab_cells;
   } else {
     ++line_rows_extra;
+  }
+}
+
+// The cells of a run of a literal's characters: printable ASCII is counted a run at a
+// time, every other byte by count_cell.
+void count_cells(const uint8_t* chars, int count) {
+  for (int i = 0;;) {
+    const int run = ascii_run_from(chars + i, count - i, 0x20);
+    line_cells += run;
+    i += run;
+    if (i == count) {
+      return;
+    }
+    count_cell(chars[i]);
+    ++i;
   }
 }
 
@@ -161,9 +179,7 @@ void add_literal(const uint8_t* chars, int count) {
     append_byte(current, quote);
     current_cost += target_machine().memory.literal + taken;
     const int cells_before = line_cells;
-    for (int i = 0; i < taken; ++i) {
-      count_cell(chars[i]);
-    }
+    count_cells(chars, taken);
     place_item(cells_before);
     chars += taken;
     count -= taken;
@@ -187,6 +203,18 @@ void add_quoted_statements(const uint8_t* chars, int count) {
   }
 }
 
+// A run of the plain form's characters without a double quote, inside a string or
+// outside one, where what BASIC prints is estimated.
+void count_run(const uint8_t* chars, int count, bool in_string) {
+  if (in_string) {
+    count_cells(chars, count);
+  } else if (count > 0) {
+    line_known = false;
+    line_cells += cells_outside_a_string * count;
+    current_cost += bytes_outside_a_string * count;
+  }
+}
+
 // The plain form: the characters between two double quotes, cut to `line_width`
 // when no option is given. A double quote of the text ends the string; the characters
 // after it, up to the next one, stand outside any string, and what BASIC prints of them
@@ -203,16 +231,13 @@ void add_plain_statement(const uint8_t* chars, int count) {
   const memory_costs& memory = target_machine().memory;
   current_cost += memory.literal - (closed ? 0 : 1) + kept;
   bool in_string = true;
-  for (int i = 0; i < kept; ++i) {
-    if (chars[i] == quote) {
-      in_string = !in_string;
-    } else if (in_string) {
-      count_cell(chars[i]);
-    } else {
-      line_known = false;
-      line_cells += cells_outside_a_string;
-      current_cost += bytes_outside_a_string;
-    }
+  for (int at = 0; at <= kept;) {
+    const auto* found =
+        static_cast<const uint8_t*>(std::memchr(chars + at, quote, static_cast<size_t>(kept - at)));
+    const int end = found == nullptr ? kept : static_cast<int>(found - chars);
+    count_run(chars + at, end - at, in_string);
+    in_string = !in_string;
+    at = end + 1;
   }
 }
 
