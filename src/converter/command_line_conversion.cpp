@@ -61,7 +61,7 @@ void show_name(quoted_name& shown, std::string_view given, std::string_view stan
   if (given == standard_name) {
     put(shown, standard_file);
   } else {
-    put_quoted(shown, given, quoting::when_needed, messages_take_utf8());
+    put_quoted(shown, given, quoting::when_needed, beyond_ascii(given) && messages_take_utf8());
   }
 }
 

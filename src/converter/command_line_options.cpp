@@ -103,7 +103,7 @@ quoted_name quoted;
 // The argument as the message shows it (quoted_name.h).
 std::string_view quote(std::string_view argument, quoting how = quoting::when_needed) {
   clear_buffer(quoted);
-  put_quoted(quoted, argument, how, messages_take_utf8());
+  put_quoted(quoted, argument, how, beyond_ascii(argument) && messages_take_utf8());
   return quoted.view();
 }
 

@@ -19,17 +19,19 @@ using statement_text = bounded_text<statement_width>;
 
 // One PRINT statement as the reader built it for the machine: its text, what it takes
 // of the screen, and what it takes of the machine's memory. The page cutter reads the
-// rows and sets `pause_before`; the writer writes the text.
+// rows and sets `pause_before`; the writer writes the text. Every field starts at zero
+// (store_statement sets them all), so that the table of 30,000 costs the program file
+// nothing and a run only the pages it fills.
 struct basic_statement {
   statement_text text;
   // On the first statement of a line of the screen: the rows that line takes (with a
   // plain listing, 1: its pages are counted in lines). 0 on the statements that go
   // on with it.
-  int16_t rows = 1;
-  bool continues_line = false;     // it ends with ";" and the next one prints on its line
-  bool starts_source_line = true;  // the first statement of a line of the text
-  int16_t cost = 0;                // bytes of the machine's memory its line takes
-  bool pause_before = false;       // a pause block comes before it
+  int16_t rows = 0;
+  bool continues_line = false;      // it ends with ";" and the next one prints on its line
+  bool starts_source_line = false;  // the first statement of a line of the text
+  int16_t cost = 0;                 // bytes of the machine's memory its line takes
+  bool pause_before = false;        // a pause block comes before it
 };
 
 // Index 0 is unused so that line i lives at [i], as the listing counts them. Without

@@ -1,6 +1,7 @@
 // Shell-style quoting of names in messages, as GNU tools quote file names.
 #include "converter/quoted_name.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/base/utf8.h"
@@ -144,4 +145,8 @@ void put_quoted(quoted_name& out, std::string_view text, quoting how, bool utf8_
   if (state != quote_state::outside) {
     put(out, '\'');
   }
+}
+
+bool beyond_ascii(std::string_view text) {
+  return std::ranges::any_of(text, [](char c) { return static_cast<uint8_t>(c) >= 0x80; });
 }

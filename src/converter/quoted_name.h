@@ -25,3 +25,7 @@ enum class quoting : uint8_t {
 // `utf8_out` holds (the locale's set is UTF-8); otherwise every such byte is escaped.
 // The empty text is ''.
 void put_quoted(quoted_name& out, std::string_view text, quoting how, bool utf8_out);
+
+// Whether the text holds a byte from 0x80 up: only then does its quoting depend on the
+// locale's set, so that the locale is asked for no plain name.
+bool beyond_ascii(std::string_view text);

@@ -149,6 +149,8 @@ TEST_F(numbered_listing, cuts_its_pages_in_rows) {
 TEST_F(numbered_listing, of_the_fullest_tables_stays_within_the_bounds) {
   for (int i = 1; i <= max_statements; ++i) {
     basic_lines[i] = basic_statement{};
+    basic_lines[i].rows = 1;
+    basic_lines[i].starts_source_line = true;
     append_chars(basic_lines[i].text, "PRINT \"" + std::string(statement_width - 8, 'w') + "\"");
   }
   line_count = max_statements;

@@ -17,7 +17,7 @@ void take_system_hooks();
 
 // Takes over every other signal whose default ends the program and that a program may
 // catch (SIGABRT, SIGSEGV, SIGIO, SIGPWR, the real-time signals, ...): each then ends it
-// as SIGTERM does. Put back with the others.
+// as SIGTERM does, to the end of the run.
 void take_ending_hooks();
 
 // Puts back every hook taken at start-up. SIGPIPE stays ignored while `keep_pipe_ignored`

@@ -65,9 +65,11 @@ std::array<struct sigaction, hook_count> saved_actions{};
 bool hooks_taken = false;
 
 // The other signals whose default ends the program, with or without a core, and that a
-// program may catch: taken only while a listing is written beside its name
-// (take_ending_hooks), so that each of them removes it and ends as SIGTERM does. The
-// real-time signals SIGRTMIN to SIGRTMAX follow them.
+// program may catch: taken once a listing is written beside its name (take_ending_hooks),
+// so that each of them removes it and ends as SIGTERM does, and kept to the end of the
+// run. They are not put back: the endings run last, and one of them that comes after has
+// nothing left to remove and ends the program as it would have ended. The real-time
+// signals SIGRTMIN to SIGRTMAX follow them.
 constexpr std::array fixed_ending_signals = {
     SIGABRT,   SIGBUS, SIGILL, SIGSEGV, SIGSYS, SIGTRAP,
 #ifdef SIGPOLL
@@ -88,10 +90,7 @@ constexpr std::array fixed_ending_signals = {
     SIGLOST,
 #endif
 };
-constexpr size_t most_ending_hooks = fixed_ending_signals.size() + 64;
-std::array<int, most_ending_hooks> ending_signals{};
-std::array<struct sigaction, most_ending_hooks> saved_ending_actions{};
-size_t ending_hooks_taken = 0;
+bool ending_hooks_taken = false;
 
 void poke_wakeup() {
   if (wakeup_pipe[1] >= 0) {
@@ -207,29 +206,21 @@ void take_system_hooks() {
 }
 
 void take_ending_hooks() {
-  if (ending_hooks_taken != 0) {
+  if (ending_hooks_taken) {
     return;
-  }
-  size_t count = 0;
-  for (const int number : fixed_ending_signals) {
-    ending_signals[count++] = number;
-  }
-  for (int number = SIGRTMIN; number <= SIGRTMAX && count < ending_signals.size(); ++number) {
-    ending_signals[count++] = number;
   }
   // The mask is left as it is: the caller holds every signal off meanwhile, and a signal
   // that basify was started with blocked never ends it.
-  for (size_t i = 0; i < count; ++i) {
-    install(ending_signals[i], on_fatal_signal, &saved_ending_actions[i]);
+  for (const int number : fixed_ending_signals) {
+    install(number, on_fatal_signal, nullptr);
   }
-  ending_hooks_taken = count;
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
+    install(number, on_fatal_signal, nullptr);
+  }
+  ending_hooks_taken = true;
 }
 
 void restore_system_hooks(bool keep_pipe_ignored) {
-  for (size_t i = 0; i < ending_hooks_taken; ++i) {
-    sigaction(ending_signals[i], &saved_ending_actions[i], nullptr);
-  }
-  ending_hooks_taken = 0;
   if (!hooks_taken) {
     return;
   }

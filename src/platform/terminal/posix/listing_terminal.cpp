@@ -76,18 +76,22 @@ void write_glyphs(std::string_view bytes) {
   }
 }
 
+// The locale is asked only here, once a listing is known to go to a terminal: a listing
+// written to a file or a pipe never needs it.
 bool is_listing_terminal(int handle) {
   if (isatty(handle) == 0) {
     return false;
   }
   listing_terminal = handle;
+  if (charset == nullptr) {
+    charset = &locale_charset(charset_storage);
+  }
   return true;
 }
 
 }  // namespace
 
 void command_line_terminal_startup() {
-  charset = &locale_charset(charset_storage);
   static const console_output output = {write_glyphs, is_listing_terminal};
   bind_console_output(&output);
 }
