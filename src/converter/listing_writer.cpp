@@ -24,7 +24,7 @@ constexpr std::string_view open_page_prompt = "PRINT \"press any key to continue
 constexpr std::string_view page_prompt = "PRINT \"press any key to continue...\"";
 constexpr std::string_view end_prompt = "PRINT \"press any key to end...\"";
 
-constexpr int described_block = 128;
+constexpr int plain_block = 128;
 
 using listing_line = bounded_text<listing_line_width>;
 
@@ -56,7 +56,7 @@ void put_written_bytes(listing_line& line, const uint8_t* bytes, size_t count) {
 // numbered as the machine numbers its lines, each byte in the machine's form, in the
 // form the machine keeps its programs in.
 void write_line(const uint8_t* bytes, size_t count) {
-  if (described_listing()) {
+  if (writes_plain_listing()) {
     write_text_bytes(bytes, count);
     write_line_end();
     return;
@@ -101,7 +101,7 @@ void write_trailer() {
   write_fixed_line(end_prompt, check_site::writer_trailer_2);
   write_fixed_line(row.key_wait, check_site::writer_trailer_3);
   write_line(reinterpret_cast<const uint8_t*>(row.end.data()), row.end.size());
-  if (!described_listing()) {
+  if (!writes_plain_listing()) {
     row.form->finish();
   }
   io_check(check_site::writer_trailer_4);
@@ -122,7 +122,7 @@ void write_hand_over(const dos_name& next) {
   }
   append_chars(line, row.hand_over_after);
   write_line(line.bytes.data(), line.length);
-  if (!described_listing()) {
+  if (!writes_plain_listing()) {
     row.form->finish();
   }
   io_check(check_site::writer_hand_over);
@@ -132,10 +132,10 @@ void write_hand_over(const dos_name& next) {
 // is given, by the hand-over to it.
 void write_program(const path_text& name, int first, int end, const dos_name* next) {
   assign_text_file(name);
-  if (!described_listing()) {
+  if (!writes_plain_listing()) {
     set_text_file_block(listing_block);
   }
-  static_assert(described_block == text_buffer_size, "the plain listing's blocks");
+  static_assert(plain_block == text_buffer_size, "the plain listing's blocks");
   create_text_file();
   io_check(check_site::writer_create);
   next_line_number = target_machine().first_number;

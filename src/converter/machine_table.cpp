@@ -51,6 +51,6 @@ const machine& target_machine() {
   return machines[static_cast<size_t>(conversion.dialect)];
 }
 
-bool described_listing() {
-  return target_machine().described_plain && !reading_options_given();
+bool writes_plain_listing() {
+  return target_machine().plain_without_options && !reading_options_given();
 }

@@ -30,7 +30,8 @@
 //   high_bytes       how a text byte 0x80 to 0xFF is written
 //   stopping_bytes   how NUL, LF, CR and 0x1A, which stop the loading or cut a string,
 //                    are written
-//   described_plain  without a reading option the listing is the plain one: unnumbered,
+//   plain_without_options
+//                    without a reading option the listing is the plain one: unnumbered,
 //                    every byte as stored (statements cut at 100 characters, the page
 //                    prompt's string left open), pages counted in lines, not rows
 //   memory, and what each part of a program takes of it, in bytes, as measured in the
@@ -120,7 +121,7 @@ struct machine {
   std::string_view quote_item;
   byte_form high_bytes;
   byte_form stopping_bytes;
-  bool described_plain;
+  bool plain_without_options;
   memory_costs memory;
   const program_form* form = &text_program;
   written_character (*of_character)(char32_t) = cp437_of_character;
@@ -281,4 +282,4 @@ const machine& target_machine();
 // Whether this listing is the plain one (no line numbers, statements cut at 100
 // characters, the page prompt's string left open): the machine writes it so without a
 // reading option, and none is given.
-bool described_listing();
+bool writes_plain_listing();

@@ -137,7 +137,7 @@ void end_line() {
     current_cost += row.memory.separator;
   }
   store_statement(false);
-  const int rows = described_listing() ? 1 : rows_of_cells(line_cells, joined) + line_rows_extra;
+  const int rows = writes_plain_listing() ? 1 : rows_of_cells(line_cells, joined) + line_rows_extra;
   basic_lines[line_first].rows = static_cast<int16_t>(rows);
 }
 

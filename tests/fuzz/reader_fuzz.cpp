@@ -31,7 +31,7 @@ constexpr unsigned char cr = 0x0D;
 constexpr unsigned char lf = 0x0A;
 constexpr unsigned char ctrl_z = 0x1A;
 constexpr size_t kept_bytes = 100;
-constexpr size_t described_statement_width = 100;
+constexpr size_t plain_statement_width = 100;
 
 struct expected_text {
   std::vector<std::string> lines;
@@ -65,7 +65,7 @@ expected_text lines_by_the_rules(std::string_view bytes) {
 
 std::string statement_by_the_rules(const std::string& line) {
   const std::string whole = "PRINT \"" + line + "\"";
-  return whole.substr(0, described_statement_width);
+  return whole.substr(0, plain_statement_width);
 }
 
 template <int capacity>
