@@ -145,7 +145,8 @@ void write_program(const path_text& name, int first, int end, const dos_name* ne
     if (basic_lines[i].pause_before && i > first) {
       write_pause_block();
     }
-    write_line(basic_lines[i].text.bytes.data(), basic_lines[i].text.length);
+    const std::string_view text = statement_view(i);
+    write_line(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     io_check(check_site::writer_statement);
   }
   if (next != nullptr) {

@@ -54,7 +54,7 @@ void store_statement(bool continues) {
   }
   ++line_count;
   basic_statement& stored = basic_lines[line_count];
-  copy_text(stored.text, current);
+  store_statement_text(line_count, current);
   stored.rows = 0;
   stored.continues_line = continues;
   stored.starts_source_line = next_starts_source_line;

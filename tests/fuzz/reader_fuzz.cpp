@@ -68,11 +68,6 @@ std::string statement_by_the_rules(const std::string& line) {
   return whole.substr(0, plain_statement_width);
 }
 
-template <int capacity>
-std::string_view view_of(const bounded_text<capacity>& text) {
-  return {reinterpret_cast<const char*>(text.bytes.data()), text.length};
-}
-
 [[noreturn]] void mismatch(const char* what, int line, std::string_view got,
                            std::string_view want) {
   std::fprintf(stderr, "%s of line %d: got %zu bytes, want %zu bytes\n", what, line, got.size(),
@@ -134,7 +129,7 @@ void put_bytes(int fd, const uint8_t* data, size_t size) {
 // the piece holds (a double quote of the text too, as in the plain listing).
 void check_plain_statements(size_t widest_line) {
   for (int i = 1; i <= line_count; ++i) {
-    const std::string_view statement = view_of(basic_lines[i].text);
+    const std::string_view statement = statement_view(i);
     if (statement.size() < 8 || statement.size() - 8 > widest_line ||
         statement.substr(0, 7) != "PRINT \"" || statement.back() != '"') {
       mismatch("the form of statement", i, statement, "PRINT \"...\"");
@@ -151,7 +146,7 @@ void check_statements(size_t widest_line) {
   }
   size_t printed = 0;
   for (int i = 1; i <= line_count; ++i) {
-    const std::string_view statement = view_of(basic_lines[i].text);
+    const std::string_view statement = statement_view(i);
     if (statement.size() > static_cast<size_t>(::statement_width) ||
         statement.substr(0, 6) != "PRINT ") {
       mismatch("the form of statement", i, statement, "PRINT ...");
@@ -254,8 +249,8 @@ extern "C" int LLVMFuzzerTestOneInput(  // NOLINT(readability-identifier-naming)
   for (int i = 1; i <= line_count; ++i) {
     const std::string& want = expected.lines[static_cast<size_t>(i - 1)];
     const std::string statement = statement_by_the_rules(want);
-    if (view_of(basic_lines[i].text) != statement) {
-      mismatch("basic_lines", i, view_of(basic_lines[i].text), statement);
+    if (statement_view(i) != statement) {
+      mismatch("basic_lines", i, statement_view(i), statement);
     }
   }
   read_with_options(data, size);

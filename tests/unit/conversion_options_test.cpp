@@ -29,7 +29,7 @@ std::vector<std::string> statements_of(const std::string& source) {
   read_source_file(name_of(folder.file("source.txt")));
   std::vector<std::string> out;
   for (int i = 1; i <= line_count; ++i) {
-    out.emplace_back(text_view(basic_lines[i].text));
+    out.emplace_back(statement_view(i));
   }
   return out;
 }
@@ -517,7 +517,7 @@ std::vector<std::string> rebuilt_lines(const std::vector<std::string>& text) {
     }
     bool continues = false;
     const std::string piece =
-        printed_items(std::string(text_view(statement.text)), continues, screen_cells);
+        printed_items(std::string(statement_view(i)), continues, screen_cells);
     const bool starts_screen_line = static_cast<size_t>(i) == screen_line_start;
     EXPECT_EQ(statement.rows > 0, starts_screen_line) << i;
     // A statement that goes on with its line ends with ";"; one that ends its line ends

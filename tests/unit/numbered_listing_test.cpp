@@ -151,7 +151,9 @@ TEST_F(numbered_listing, of_the_fullest_tables_stays_within_the_bounds) {
     basic_lines[i] = basic_statement{};
     basic_lines[i].rows = 1;
     basic_lines[i].starts_source_line = true;
-    append_chars(basic_lines[i].text, "PRINT \"" + std::string(statement_width - 8, 'w') + "\"");
+    statement_text text;
+    append_chars(text, "PRINT \"" + std::string(statement_width - 8, 'w') + "\"");
+    store_statement_text(i, text);
   }
   line_count = max_statements;
   const std::vector<std::string> lines = split_lines(write_stored());
@@ -170,8 +172,9 @@ TEST_F(numbered_listing, writes_the_bytes_that_stop_the_loading_as_blanks) {
   // A NUL and an LF inside a line come from the source; a CR or a 0x1A never does, so
   // they are stored by hand.
   convert("a\0b\nc\tt\x7f\x80\xff\x01\r\nx\r\n"s);
-  basic_lines[2].text = statement_text{};
-  append_chars(basic_lines[2].text, "PRINT \"c\rr\x1az\"");
+  statement_text text;
+  append_chars(text, "PRINT \"c\rr\x1az\"");
+  store_statement_text(2, text);
   const std::vector<std::string> lines = split_lines(write_stored());
   EXPECT_EQ(lines[2], "30 PRINT \"a b c\tt\x7f\x80\xff\x01\"");
   EXPECT_EQ(lines[3], "40 PRINT \"c r z\"");

@@ -12,11 +12,6 @@
 
 namespace {
 
-template <int capacity>
-std::string as_string(const bounded_text<capacity>& text) {
-  return std::string(text_view(text));
-}
-
 // The statements that reading `bytes` as a text file gives.
 std::vector<std::string> read_statements(const std::string& bytes) {
   temp_folder folder;
@@ -24,7 +19,7 @@ std::vector<std::string> read_statements(const std::string& bytes) {
   read_source_file(name_of(folder.file("source.txt")));
   std::vector<std::string> statements;
   for (int i = 1; i <= line_count; ++i) {
-    statements.push_back(as_string(basic_lines[i].text));
+    statements.emplace_back(statement_view(i));
   }
   return statements;
 }
@@ -159,7 +154,7 @@ TEST(reader, reads_standard_input_under_an_empty_name) {
   const child_result result = run_in_child(
       [] {
         read_source_file(name_text{});
-        _exit(line_count == 2 && text_view(basic_lines[2].text) == "PRINT \"the pipe\"" ? 0 : 1);
+        _exit(line_count == 2 && statement_view(2) == "PRINT \"the pipe\"" ? 0 : 1);
       },
       folder.file("piped.txt"));
   EXPECT_EQ(result.status, 0);
