@@ -186,6 +186,62 @@ case_figures measure(const text_case& text, const std::string& folder, int round
   return figures;
 }
 
+// The largest text --parts takes, near the 99 parts' limit: basify's own figures only,
+// since the plain program writes one program, never the parts and their hand-overs.
+constexpr text_case largest_in_parts = {"the largest text in parts (--parts)", 28000, 62, false};
+
+struct parts_figures {
+  double basify_ms = 0;
+  double basify_cpu_ms = 0;
+  int parts = 0;
+  long source_bytes = 0;
+  long listing_bytes = 0;
+  bool failed = false;
+};
+
+parts_figures measure_parts(const std::string& folder, int rounds) {
+  const std::string source = folder + "/source.txt";
+  const std::string listing = folder + "/PARTS.BAS";
+  write_text(source, largest_in_parts);
+  const std::vector<std::string> words = {BASIFY_PATH, "--parts", source, listing};
+  parts_figures figures;
+  std::vector<double> times;
+  std::vector<double> cpu;
+  run(words);
+  for (int i = 0; i < rounds; ++i) {
+    const run_figures one = run(words);
+    figures.failed = figures.failed || one.status != 0;
+    times.push_back(one.milliseconds);
+    cpu.push_back(one.cpu_milliseconds);
+  }
+  figures.basify_ms = median_of(times);
+  figures.basify_cpu_ms = median_of(cpu);
+  figures.source_bytes = static_cast<long>(file_bytes(source).size());
+  for (int part = 1; part <= 99; ++part) {
+    char name[32];
+    std::snprintf(name, sizeof name, part == 1 ? "/PARTS.BAS" : "/PARTS%02d.BAS", part);
+    const std::string path = folder + name;
+    const std::string bytes = file_bytes(path);
+    if (bytes.empty()) {
+      break;
+    }
+    ++figures.parts;
+    figures.listing_bytes += static_cast<long>(bytes.size());
+    std::remove(path.c_str());
+  }
+  std::remove(source.c_str());
+  return figures;
+}
+
+void print_parts(const parts_figures& figures) {
+  std::printf("  %s: %ld -> %ld bytes in %d parts%s\n", std::string(largest_in_parts.label).c_str(),
+              figures.source_bytes, figures.listing_bytes, figures.parts,
+              figures.failed ? ", a run FAILED" : "");
+  std::printf("    start to exit: basify %.3f ms (no plain C figure: it writes one program)\n",
+              figures.basify_ms);
+  std::printf("    processor:     basify %.3f ms\n", figures.basify_cpu_ms);
+}
+
 }  // namespace
 
 // Each text's sizes, then both programs' medians: start to exit, and the processor time
@@ -218,6 +274,9 @@ int main() {
                 figures.basify.reads, figures.basify.writes, figures.plain.reads,
                 figures.plain.writes);
   }
+  const parts_figures parts = measure_parts(folder, 21);
+  print_parts(parts);
+  sound = sound && !parts.failed && parts.parts > 1;
   rmdir(folder.c_str());
   return sound ? 0 : 1;
 }
