@@ -71,8 +71,9 @@ test_npm_packages=(qbjc@0.1.2)
 # the threads GoogleTest needs), Wine, GoogleTest's sources (built with the cross
 # compiler), libvterm for the end-to-end tests that read Wine's console, and clang-tidy
 # for the static checks of the Windows sources. Measured on fresh Debian 12 systems
-# (debootstrap) that have the test set already: 70 to 72 packages more, 191 MB to fetch,
-# 1,183 MB installed, most of it Wine and the cross compilers.
+# (debootstrap) that have the test set already: 29 to 30 packages more, 178 MB to fetch,
+# 1,134 MB installed, most of it Wine and the cross compilers (the test set's X, SDL and
+# image packages bring many of the libraries Wine uses).
 windows_packages=(cmake ninja-build pkg-config g++ g++-mingw-w64-x86-64-posix wine wine64
   googletest libgtest-dev libgmock-dev libvterm-dev clang-tidy)
 
