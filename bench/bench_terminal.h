@@ -6,39 +6,29 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "terminal_child.h"
 
-// Starts `command` on a new 80 x 25 pseudo-terminal, which is also its standard error,
-// whose master end goes to `controller` (-1 when the system gives none); the child runs
-// `prepare`, then `command` (status 127 when it cannot be run). Only the child holds
-// the terminal, so a read of `controller` fails once the child has ended.
+// Starts `command` on a new 80 x 25 pseudo-terminal, which is also its standard error;
+// the child runs `prepare`, then `command` (status 127 when it cannot be run). Only the
+// child holds the terminal, so a read finds it closed once the child has ended. Throws
+// std::runtime_error when the system gives no pseudo-terminal or no child.
 template <typename child_preparation>
-pid_t start_in_terminal(const std::vector<std::string>& command, int& controller,
-                        child_preparation prepare) {
+terminal_child start_in_terminal(const std::vector<std::string>& command,
+                                 child_preparation prepare) {
   std::vector<std::string> words = command;
-  std::vector<char*> argv;
-  for (std::string& word : words) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
-  controller = -1;
-  try {
-    const terminal_child child = start_on_terminal(80, 25, [&] {
-      dup2(STDOUT_FILENO, STDERR_FILENO);
-      prepare();
-      execv(argv[0], argv.data());
-      _exit(127);
-    });
-    close(child.terminal.slave);
-    controller = child.terminal.master;
-    return child.pid;
-  } catch (const std::runtime_error&) {
-    return -1;
-  }
+  std::vector<char*> argv = pointers_to(words);
+  terminal_child child(80, 25, [&] {
+    dup2(STDOUT_FILENO, STDERR_FILENO);
+    prepare();
+    execv(argv[0], argv.data());
+    _exit(127);
+  });
+  child.close_slave();
+  return child;
 }
 
 inline double median(std::vector<double> values) {

@@ -13,17 +13,15 @@
 // is this benchmark itself, or the given command, which with "--replay FILE" after it
 // must do what `startup_bench --replay FILE` does (the ARM build's startup_bench under
 // the emulator: build-arm64/run-under-qemu build-arm64/bench/startup_bench).
-#include <poll.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench_terminal.h"
@@ -55,9 +53,8 @@ struct run_result {
 template <typename done_test>
 run_result time_child(const std::vector<std::string>& command, const std::string& answer,
                       done_test done, int answer_delay_ms = 0) {
-  int controller = -1;
   const bench_clock::time_point start = bench_clock::now();
-  const pid_t pid = start_in_terminal(command, controller, [] {
+  terminal_child child = start_in_terminal(command, [] {
     setenv("TERM", "xterm-256color", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
   });
@@ -65,10 +62,10 @@ run_result time_child(const std::vector<std::string>& command, const std::string
   bool answered = answer.empty();
   bool asked = false;
   bench_clock::time_point answer_due{};
-  char chunk[4096];
   const auto since_start = [&start] {
     return std::chrono::duration<double, std::milli>(bench_clock::now() - start).count();
   };
+  const auto take = [&result](std::string_view bytes) { result.transcript += bytes; };
   while (!done(result.transcript)) {
     int wait_ms = quiet_ms;
     if (asked && !answered) {
@@ -76,26 +73,18 @@ run_result time_child(const std::vector<std::string>& command, const std::string
           std::chrono::ceil<std::chrono::milliseconds>(answer_due - bench_clock::now()).count();
       wait_ms = static_cast<int>(std::max<long long>(0, left));
     }
-    struct pollfd entry {
-      controller, POLLIN, 0
-    };
-    const int ready = poll(&entry, 1, wait_ms);
+    const terminal_read got = child.read_within(std::chrono::milliseconds(wait_ms), take);
     if (asked && !answered) {
       if (bench_clock::now() >= answer_due) {
-        answered = write(controller, answer.data(), answer.size()) > 0;
+        answered = child.send(answer);
       }
-      if (ready <= 0) {
+      if (got == terminal_read::nothing) {
         continue;  // the wait was for the answer's time, not for the screen
       }
     }
-    if (ready <= 0) {
+    if (got != terminal_read::output) {
       break;
     }
-    const ssize_t n = read(controller, chunk, sizeof chunk);
-    if (n <= 0) {
-      break;
-    }
-    result.transcript.append(chunk, static_cast<size_t>(n));
     if (result.first_paint_ms < 0 && result.transcript.find(screen_start) != std::string::npos) {
       result.first_paint_ms = since_start();
     }
@@ -103,17 +92,14 @@ run_result time_child(const std::vector<std::string>& command, const std::string
       asked = true;
       answer_due = bench_clock::now() + std::chrono::milliseconds(answer_delay_ms);
       if (answer_delay_ms == 0 && !answered) {
-        answered = write(controller, answer.data(), answer.size()) > 0;
+        answered = child.send(answer);
       }
     }
   }
   result.milliseconds =
       std::chrono::duration<double, std::milli>(bench_clock::now() - start).count();
-  kill(pid, SIGKILL);
-  struct rusage usage {};
-  wait4(pid, nullptr, 0, &usage);
-  result.peak_kib = usage.ru_maxrss;
-  close(controller);
+  child.end();
+  result.peak_kib = child.usage().ru_maxrss;
   return result;
 }
 

@@ -8,15 +8,13 @@
 // basify's own share, so the two programs start in turns, and basify's share is measured
 // in each pair of runs: the figure is the median of those paired differences, with the
 // middle half of them as its spread.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench_terminal.h"
@@ -49,9 +47,8 @@ run_result run_in_terminal(const std::vector<std::string>& command, done_test do
   if (capture && pipe(output_pipe) != 0) {
     return {};
   }
-  int controller = -1;
   const bench_clock::time_point start = bench_clock::now();
-  const pid_t pid = start_in_terminal(command, controller, [&] {
+  terminal_child child = start_in_terminal(command, [&] {
     if (capture) {
       dup2(output_pipe[1], STDOUT_FILENO);
       close(output_pipe[0]);
@@ -62,40 +59,29 @@ run_result run_in_terminal(const std::vector<std::string>& command, done_test do
     close(output_pipe[1]);
   }
   run_result result;
-  char chunk[4096];
+  const auto take = [&result](std::string_view bytes) { result.transcript += bytes; };
   while (!done(result.transcript)) {
-    pollfd entry{controller, POLLIN, 0};
-    if (poll(&entry, 1, 20000) <= 0) {
+    if (child.read_within(std::chrono::milliseconds(20000), take) != terminal_read::output) {
       break;
     }
-    const ssize_t n = read(controller, chunk, sizeof chunk);
-    if (n <= 0) {
-      break;
-    }
-    result.transcript.append(chunk, static_cast<size_t>(n));
   }
   if (done(result.transcript)) {
     result.milliseconds =
         std::chrono::duration<double, std::milli>(bench_clock::now() - start).count();
   }
-  const ssize_t sent = write(controller, "\x03", 1);
-  static_cast<void>(sent);
+  child.send("\x03");
   // Reads on until the program has ended, so that its console never blocks on a full
   // terminal.
-  for (;;) {
-    pollfd entry{controller, POLLIN, 0};
-    if (poll(&entry, 1, 10000) <= 0 || read(controller, chunk, sizeof chunk) <= 0) {
-      break;
-    }
-  }
-  waitpid(pid, nullptr, 0);
+  child.wait_for_exit(std::chrono::milliseconds(20000), [&child](std::chrono::milliseconds most) {
+    child.read_within(most, [](std::string_view) {});
+  });
   if (capture) {
+    char chunk[4096];
     for (ssize_t n = 0; (n = read(output_pipe[0], chunk, sizeof chunk)) > 0;) {
       result.output.append(chunk, static_cast<size_t>(n));
     }
     close(output_pipe[0]);
   }
-  close(controller);
   return result;
 }
 

@@ -1,15 +1,20 @@
 // The end-to-end harness, tried on small shell programs whose effect on a terminal is
 // known: what the emulator shows, what reaches the program, how it ended.
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "pty_session.h"
 #include "temp_folder.h"
+#include "terminal_child.h"
 
 namespace {
 
@@ -218,6 +223,79 @@ TEST(pty_session, a_program_that_cannot_start_ends_with_127) {
   ASSERT_TRUE(session.wait_for_exit());
   EXPECT_EQ(session.result().status, 127);
   EXPECT_NE(read_bytes(folder.path() / "err.txt").find("no-such-program"), std::string::npos);
+}
+
+// ---- The driver under both: a child on a terminal, from the terminal's other end ------
+
+// In the child: sleeps until it is killed.
+[[noreturn]] void sleep_on() {
+  execl("/bin/sleep", "sleep", "100", static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+// Whether `pid` is a child of this process that nobody has reaped (running or not).
+bool unreaped(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0;
+}
+
+TEST(terminal_child, goes_with_its_last_owner_killed_and_reaped) {
+  terminal_child first(80, 25, sleep_on);
+  const pid_t pid = first.pid();
+  ASSERT_GT(pid, 0);
+  {
+    terminal_child owner = std::move(first);
+    EXPECT_EQ(first.pid(), -1);
+    first = terminal_child();  // the moved-from driver has no child to end
+    EXPECT_TRUE(owner.running());
+    EXPECT_EQ(owner.pid(), pid);
+  }
+  EXPECT_FALSE(unreaped(pid));
+  EXPECT_EQ(kill(pid, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+}
+
+// More than a terminal holds at once: the wait reads meanwhile, so the child never blocks,
+// and every byte arrives before the terminal reads as closed.
+TEST(terminal_child, reads_all_the_child_writes_then_the_terminal_closes) {
+  constexpr size_t length = 200000;
+  terminal_child child(80, 25, [] {
+    static std::array<char, length> bytes;
+    bytes.fill('x');
+    size_t written = 0;
+    while (written < length) {
+      const ssize_t n = write(STDOUT_FILENO, bytes.data() + written, length - written);
+      if (n <= 0) {
+        _exit(126);
+      }
+      written += static_cast<size_t>(n);
+    }
+    _exit(3);
+  });
+  child.close_slave();
+  std::string output;
+  const auto take = [&output](std::string_view bytes) { output += bytes; };
+  ASSERT_TRUE(child.wait_for_exit(
+      default_deadline, [&](std::chrono::milliseconds most) { child.read_within(most, take); }));
+  EXPECT_TRUE(child.result().exited);
+  EXPECT_EQ(child.result().status, 3);
+  terminal_read last = terminal_read::output;
+  for (int i = 0; i < 500 && last != terminal_read::closed; ++i) {
+    last = child.read_within(terminal_wait_slice, take);
+  }
+  EXPECT_EQ(last, terminal_read::closed);
+  EXPECT_EQ(output, std::string(length, 'x'));
+}
+
+TEST(terminal_child, a_wait_past_its_deadline_leaves_the_child_to_end) {
+  terminal_child child(80, 25, sleep_on);
+  EXPECT_FALSE(child.wait_for_exit(std::chrono::milliseconds(100), [](auto) {}));
+  EXPECT_TRUE(child.running());
+  EXPECT_EQ(describe(child.result()), "still running");
+  child.end();
+  EXPECT_FALSE(child.running());
+  EXPECT_EQ(child.result().signal, SIGKILL);
+  EXPECT_FALSE(unreaped(child.pid()));
 }
 
 }  // namespace

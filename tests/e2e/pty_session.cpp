@@ -2,18 +2,13 @@
 #include "pty_session.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <stdexcept>
 
 #include "child_process.h"
 #include "forked_child.h"
@@ -26,10 +21,6 @@ extern char** environ;
 namespace {
 
 using clock_type = std::chrono::steady_clock;
-
-// How long one poll waits before the program's state is looked at again; output wakes
-// it at once.
-constexpr std::chrono::milliseconds poll_slice{20};
 
 // The environment the program gets: ours with a known terminal type and locale and no
 // size hints, then the test's own settings, each in place of ours of the same name.
@@ -62,24 +53,6 @@ std::vector<std::string> child_environment(const std::vector<std::string>& addit
   return out;
 }
 
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n < 0 && errno == EAGAIN) {
-      pollfd ready{fd, POLLOUT, 0};
-      poll(&ready, 1, static_cast<int>(poll_slice.count()));
-      continue;
-    }
-    if (n <= 0) {
-      return;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-}
-
 // In the child: `target` becomes the descriptor handed over, or else the file, if any.
 void child_redirect(int target, int fd, const char* file, int flags) {
   if (fd >= 0) {
@@ -102,15 +75,6 @@ pty_session::pty_session(const session_options& options) {
   start(options);
 }
 
-pty_session::~pty_session() {
-  if (running()) {
-    kill(pid_, SIGKILL);
-    reap(true);
-  }
-  close(master_);
-  close(slave_);
-}
-
 void pty_session::start(const session_options& options) {
   screen_ = std::make_unique<terminal_screen>(options.columns, options.rows, options.utf8);
   std::vector<std::string> arguments = options.command;
@@ -122,7 +86,7 @@ void pty_session::start(const session_options& options) {
   const std::string out_file = options.stdout_file.string();
   const std::string err_file = options.stderr_file.string();
 
-  const terminal_child child = start_on_terminal(options.columns, options.rows, [&] {
+  terminal_ = terminal_child(options.columns, options.rows, [&] {
     dup2(STDOUT_FILENO, STDERR_FILENO);
     if (!folder.empty() && chdir(folder.c_str()) != 0) {
       child_fail(folder.c_str());
@@ -141,109 +105,65 @@ void pty_session::start(const session_options& options) {
     execve(argv[0], argv.data(), envp.data());
     child_fail(argv[0]);
   });
-  master_ = child.terminal.master;
-  slave_ = child.terminal.slave;
-  modes_before_ = child.modes_before;
-  pid_ = child.pid;
   if (options.emulator_answers) {
-    screen_->on_reply([this](std::string_view reply) { write_all(master_, reply); });
-  }
-  if (pid_ < 0) {
-    throw std::runtime_error(std::string("fork: ") + strerror(errno));
+    screen_->on_reply([this](std::string_view reply) { terminal_.send(reply); });
   }
   for (const int handed_over : {options.stdin_fd, options.stdout_fd}) {
     if (handed_over >= 0) {
       close(handed_over);
     }
   }
-  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-  fcntl(master_, F_SETFD, FD_CLOEXEC);
-  fcntl(slave_, F_SETFD, FD_CLOEXEC);
 }
 
 std::string pty_session::terminal_name() const {
-  const char* name = ttyname(slave_);
+  const char* name = ttyname(terminal_.slave());
   return name != nullptr ? name : "";
 }
 
 void pty_session::send(std::string_view keys) {
-  write_all(master_, keys);
+  terminal_.send(keys);
 }
 
 void pty_session::resize(int columns, int rows) {
   screen_->resize(columns, rows);
-  resize_pseudo_terminal(master_, columns, rows);
+  resize_pseudo_terminal(terminal_.master(), columns, rows);
 }
 
 void pty_session::write_back_modes() {
-  tcsetattr(master_, TCSANOW, &modes_before_);
+  tcsetattr(terminal_.master(), TCSANOW, &terminal_.modes_before());
 }
 
 void pty_session::signal(int number) {
-  if (running()) {
-    kill(pid_, number);
-  }
+  terminal_.signal(number);
 }
 
 void pty_session::hang_up() {
-  close(master_);
-  master_ = -1;
+  terminal_.close_master();
 }
 
 void pty_session::signal_foreground(int number) {
-  const pid_t group = tcgetpgrp(master_);
+  const pid_t group = tcgetpgrp(terminal_.master());
   if (group > 0) {
     kill(-group, number);
   }
 }
 
+void pty_session::take(std::string_view bytes) {
+  transcript_ += bytes;
+  screen_->feed(bytes);
+}
+
 void pty_session::pump(std::chrono::milliseconds timeout) {
-  pollfd ready{master_, POLLIN, 0};
-  const int count = poll(&ready, 1, static_cast<int>(timeout.count()));
-  if (count > 0) {
-    drain();
-  }
+  terminal_.read_within(timeout, [this](std::string_view bytes) { take(bytes); });
 }
 
 void pty_session::drain() {
-  std::array<char, 4096> buffer{};
-  for (;;) {
-    const ssize_t n = read(master_, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n <= 0) {
-      return;
-    }
-    const std::string_view bytes(buffer.data(), static_cast<size_t>(n));
-    transcript_ += bytes;
-    screen_->feed(bytes);
-  }
-}
-
-void pty_session::reap(bool block) {
-  if (pid_ <= 0 || result_.exited || result_.signal != 0) {
-    return;
-  }
-  int status = 0;
-  pid_t done = -1;
-  do {
-    done = waitpid(pid_, &status, block ? 0 : WNOHANG);
-  } while (done < 0 && errno == EINTR);
-  if (done != pid_) {
-    return;
-  }
-  result_ = exit_result_of(status);
-}
-
-bool pty_session::running() {
-  reap(false);
-  return pid_ > 0 && !result_.exited && result_.signal == 0;
+  terminal_.read_ready([this](std::string_view bytes) { take(bytes); });
 }
 
 int pty_session::unread_output() const {
   int bytes = 0;
-  return ioctl(master_, FIONREAD, &bytes) == 0 ? bytes : -1;
+  return ioctl(terminal_.master(), FIONREAD, &bytes) == 0 ? bytes : -1;
 }
 
 bool pty_session::wait_until(const std::function<bool(const terminal_screen&)>& condition,
@@ -263,7 +183,7 @@ bool pty_session::wait_until(const std::function<bool(const terminal_screen&)>& 
     if (left.count() <= 0) {
       return false;
     }
-    pump(std::min(left, poll_slice));
+    pump(std::min(left, terminal_wait_slice));
   }
 }
 
@@ -286,23 +206,11 @@ bool pty_session::wait_for_cursor(int column, int row, std::chrono::milliseconds
 }
 
 bool pty_session::wait_for_exit(std::chrono::milliseconds deadline) {
-  const auto end = clock_type::now() + deadline;
-  while (running()) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(end - clock_type::now());
-    if (left.count() <= 0) {
-      return false;
-    }
-    pump(std::min(left, poll_slice));
+  if (!terminal_.wait_for_exit(deadline, [this](std::chrono::milliseconds most) { pump(most); })) {
+    return false;
   }
   drain();
   return true;
-}
-
-termios pty_session::modes_now() const {
-  termios modes{};
-  tcgetattr(slave_, &modes);
-  return modes;
 }
 
 bool same_modes(const termios& a, const termios& b) {

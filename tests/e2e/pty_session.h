@@ -6,7 +6,6 @@
 // for what it expects to see, never for a length of time.
 #pragma once
 
-#include <sys/types.h>
 #include <termios.h>
 
 #include <chrono>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "terminal_child.h"
 #include "terminal_screen.h"
 
 constexpr std::chrono::milliseconds default_deadline{10000};
@@ -56,7 +56,7 @@ struct session_options {
 class pty_session {
  public:
   explicit pty_session(const session_options& options);
-  ~pty_session();  // a program still running is killed
+  ~pty_session() = default;  // a program still running is killed
   pty_session(const pty_session&) = delete;
   pty_session& operator=(const pty_session&) = delete;
 
@@ -86,11 +86,11 @@ class pty_session {
   // Waits for the program to end and reads all it wrote; false at the deadline.
   bool wait_for_exit(std::chrono::milliseconds deadline = default_deadline);
 
-  bool running();
+  bool running() { return terminal_.running(); }
   // Bytes the program wrote that nobody has read yet: a test that stops reading sees the
   // terminal's queue fill up.
   int unread_output() const;
-  exit_result result() const { return result_; }
+  exit_result result() const { return terminal_.result(); }
   const terminal_screen& screen() const { return *screen_; }
   terminal_screen& screen() { return *screen_; }
   const std::string& transcript() const { return transcript_; }  // every byte received
@@ -98,21 +98,19 @@ class pty_session {
   std::string terminal_name() const;
 
   // The terminal modes before the program started, and as they are now.
-  const termios& modes_before() const { return modes_before_; }
-  termios modes_now() const;
+  const termios& modes_before() const { return terminal_.modes_before(); }
+  termios modes_now() const { return terminal_.modes_now(); }
 
  private:
   void start(const session_options& options);
+  void take(std::string_view bytes);
   void pump(std::chrono::milliseconds timeout);
   void drain();
-  void reap(bool block);
 
-  int master_ = -1;
-  int slave_ = -1;  // kept open so that the pty outlives the program and its modes stay readable
-  pid_t pid_ = -1;
-  exit_result result_;
-  termios modes_before_{};
   std::unique_ptr<terminal_screen> screen_;
+  // Both ends stay open here, so that the pty outlives the program and its modes stay
+  // readable.
+  terminal_child terminal_;
   std::string transcript_;
 };
 

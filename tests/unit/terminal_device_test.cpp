@@ -103,16 +103,12 @@ class terminal_device : public testing::Test {
  protected:
   void start(const std::function<void(int)>& body, int columns = 80, int rows = 25) {
     child_ = start_on_pty(body, columns, rows);
-    ASSERT_GT(child_.pid, 0);
-    before_ = child_.modes_before;  // read before the fork: the child may be raw already
+    ASSERT_GT(child_.terminal.pid(), 0);
+    before_ = child_.terminal.modes_before();  // read before the fork: the child may be raw already
   }
   void TearDown() override { pty_close(child_); }
 
-  termios modes() const {
-    termios now{};
-    tcgetattr(child_.slave, &now);
-    return now;
-  }
+  termios modes() const { return child_.terminal.modes_now(); }
 
   pty_child child_;
   termios before_{};
@@ -294,7 +290,7 @@ TEST_F(terminal_device, the_first_screen_is_not_sent_cleared_alone) {
 TEST_F(terminal_device, sigterm_puts_the_terminal_back_from_the_handler) {
   start(draw_sample_and_wait);
   ASSERT_EQ(pty_next_report(child_), "ready");
-  kill(child_.pid, SIGTERM);
+  child_.terminal.signal(SIGTERM);
   EXPECT_EQ(pty_wait_exit(child_), 128 + SIGTERM);
   EXPECT_EQ(modes().c_lflag, before_.c_lflag);
   terminal_screen screen(80, 25);
@@ -317,7 +313,7 @@ TEST_F(terminal_device, a_resize_repaints_what_fits) {
   ASSERT_EQ(pty_next_report(child_), "ready");
   pty_read_for(child_, 100);
   terminal_screen screen(40, 12);
-  resize_pseudo_terminal(child_.master, 40, 12);
+  resize_pseudo_terminal(child_.terminal.master(), 40, 12);
   EXPECT_EQ(pty_next_report(child_), std::to_string(key_none));
   pty_read_for(child_, 100);
   screen.feed(child_.output);  // the repaint erases whatever came before it
@@ -340,10 +336,8 @@ TEST_F(terminal_device, a_hang_up_ends_the_program) {
     }
   });
   ASSERT_EQ(pty_next_report(child_), "ready");
-  close(child_.master);
-  child_.master = -1;
-  close(child_.slave);
-  child_.slave = -1;
+  child_.terminal.close_master();
+  child_.terminal.close_slave();
   EXPECT_EQ(pty_wait_exit(child_), exit_terminal_lost);
 }
 

@@ -1,20 +1,14 @@
 #include "terminal_pty.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
-#include <cerrno>
 #include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
+#include <stdexcept>
 
 #include "child_process.h"
-#include "terminal_child.h"
 
 namespace {
 
@@ -26,20 +20,18 @@ int ms_left(clock_type::time_point deadline) {
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-// Takes what is readable on the terminal and the report pipe, waiting up to `wait_ms`.
+// Takes what is readable on the terminal and the report pipe, waiting up to `wait_ms`
+// for either.
 void take_available(pty_child& child, int wait_ms) {
-  std::array<pollfd, 2> fds = {{{child.master, POLLIN, 0}, {child.reports, POLLIN, 0}}};
+  std::array<pollfd, 2> fds = {{{child.terminal.master(), POLLIN, 0}, {child.reports, POLLIN, 0}}};
   if (poll(fds.data(), fds.size(), wait_ms) <= 0) {
     return;
   }
-  std::array<char, 4096> chunk{};
   if ((fds[0].revents & POLLIN) != 0) {
-    const ssize_t n = read(child.master, chunk.data(), chunk.size());
-    if (n > 0) {
-      child.output.append(chunk.data(), static_cast<size_t>(n));
-    }
+    child.terminal.read_ready([&child](std::string_view bytes) { child.output += bytes; });
   }
   if ((fds[1].revents & (POLLIN | POLLHUP)) != 0) {
+    std::array<char, 4096> chunk{};
     const ssize_t n = read(child.reports, chunk.data(), chunk.size());
     if (n > 0) {
       child.reported.append(chunk.data(), static_cast<size_t>(n));
@@ -58,28 +50,23 @@ pty_child start_on_pty(const std::function<void(int report_fd)>& body, int colum
   if (pipe(pipe_ends.data()) != 0) {
     return child;
   }
-  const terminal_child started = start_on_terminal(columns, rows, [&] {
+  try {
+    child.terminal = terminal_child(columns, rows, [&] {
+      close(pipe_ends[0]);
+      body(pipe_ends[1]);
+    });
+  } catch (const std::runtime_error&) {
     close(pipe_ends[0]);
-    body(pipe_ends[1]);
-  });
-  child.master = started.terminal.master;
-  child.slave = started.terminal.slave;
-  child.slave_name = started.terminal.slave_name;
-  child.modes_before = started.modes_before;
-  child.pid = started.pid;
+    close(pipe_ends[1]);
+    throw;
+  }
   close(pipe_ends[1]);
   child.reports = pipe_ends[0];
   return child;
 }
 
 void pty_send(pty_child& child, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(child.master, bytes.data(), bytes.size());
-    if (n <= 0) {
-      return;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
+  child.terminal.send(bytes);
 }
 
 std::string pty_next_report(pty_child& child, int timeout_ms) {
@@ -106,36 +93,25 @@ void pty_read_for(pty_child& child, int ms) {
 }
 
 int pty_wait_exit(pty_child& child, int timeout_ms) {
-  const auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
-  int status = 0;
-  for (;;) {
-    const pid_t done = waitpid(child.pid, &status, WNOHANG);
-    if (done == child.pid) {
-      break;
-    }
-    if (ms_left(deadline) == 0) {
-      kill(child.pid, SIGKILL);
-      waitpid(child.pid, &status, 0);
-      return -1;
-    }
-    take_available(child, 20);
+  const auto read_meanwhile = [&child](std::chrono::milliseconds most) {
+    take_available(child, static_cast<int>(most.count()));
+  };
+  const bool ended =
+      child.terminal.wait_for_exit(std::chrono::milliseconds(timeout_ms), read_meanwhile);
+  if (!ended) {
+    child.terminal.end();
+    return -1;
   }
   pty_read_for(child, 50);
-  return shell_status(exit_result_of(status));
+  return shell_status(child.terminal.result());
 }
 
 void pty_close(pty_child& child) {
-  for (int* fd : {&child.master, &child.slave, &child.reports}) {
-    if (*fd >= 0) {
-      close(*fd);
-      *fd = -1;
-    }
+  child.terminal = terminal_child();
+  if (child.reports >= 0) {
+    close(child.reports);
+    child.reports = -1;
   }
-  if (child.pid > 0 && waitpid(child.pid, nullptr, WNOHANG) == 0) {
-    kill(child.pid, SIGKILL);
-    waitpid(child.pid, nullptr, 0);
-  }
-  child.pid = -1;
 }
 
 void pty_report(int fd, std::string_view line) {

@@ -1,21 +1,19 @@
 // A child process whose controlling terminal is a new pseudo-terminal, for the tests of
-// the terminal device: the test holds the terminal's other end, types into it, reads
-// what the child paints, and hears from the child through a pipe of report lines.
+// the terminal device: the test holds the terminal's other end (terminal_child.h), types
+// into it, reads what the child paints, and hears from the child through a pipe of
+// report lines.
 #pragma once
-
-#include <sys/types.h>
-#include <termios.h>
 
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "terminal_child.h"
+
+// The terminal and its child go with the driver; the report pipe stays open until
+// pty_close.
 struct pty_child {
-  termios modes_before{};  // the terminal's modes before the child could change them
-  int master = -1;
-  int slave = -1;  // the test's own descriptor of the child's terminal, for its modes
-  std::string slave_name;
-  pid_t pid = -1;
+  terminal_child terminal;
   int reports = -1;
   std::string output;    // all that the child wrote to its terminal so far
   std::string reported;  // report bytes not yet taken as lines
@@ -38,6 +36,7 @@ void pty_read_for(pty_child& child, int ms);
 // meanwhile; -1 when it has not ended within the timeout, and then it is killed.
 int pty_wait_exit(pty_child& child, int timeout_ms = 5000);
 
+// Kills a child still running, and closes the terminal and the report pipe.
 void pty_close(pty_child& child);
 
 // In the child: one report line.
