@@ -41,14 +41,6 @@ std::string numbered(int count) {
   return out;
 }
 
-std::set<std::string> names_in(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 // The files every case starts with.
 const std::map<std::string, std::string> sources = {
     {"notes.txt", "Hello\r\nsay \"hi\"\r\n"},

@@ -27,14 +27,6 @@ std::string lines_of(int count, size_t length) {
   return out;
 }
 
-std::set<std::string> names_in(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 std::string last_line_of(const std::string& listing) {
   const size_t end = listing.rfind("\r\n", listing.size() - 3);
   return listing.substr(end + 2, listing.size() - end - 4);

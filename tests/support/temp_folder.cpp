@@ -63,3 +63,12 @@ void temp_folder::write(const std::string& name, std::string_view bytes) const {
 std::string temp_folder::read(const std::string& name) const {
   return read_bytes(path_ / name);
 }
+
+std::set<std::string> names_in(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const std::filesystem::directory_entry& entry :
+       std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -27,3 +28,6 @@ class temp_folder {
 // A whole file as bytes, and a file made of the given bytes.
 std::string read_bytes(const std::filesystem::path& file);
 void write_bytes(const std::filesystem::path& file, std::string_view bytes);
+
+// The names of what a folder holds (not what its folders hold).
+std::set<std::string> names_in(const std::filesystem::path& folder);

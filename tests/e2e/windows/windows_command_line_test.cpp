@@ -16,14 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::set<std::string> names_in(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 const std::string text =
     "caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D\nsay \"hi\"\n" + std::string(130, 'w') + "\n";
 
