@@ -151,28 +151,16 @@ constexpr bool plain_byte(uint8_t byte) {
   return byte < 0x80 && byte != byte_cr && byte != byte_lf;
 }
 
-// Every byte that is not plain is below 0x0E or from 0x80 up.
-uint64_t unplain_bits_at(const uint8_t* bytes) {
-  return bits_outside_ascii_from_at(bytes, 0x0E);
-}
-
-// How many of the first `count` bytes are plain. Thirty-two bytes at a time are passed
-// over while none of their words may hold another byte, then eight; from there on byte
-// by byte.
+// How many of the first `count` bytes are plain: runs of ASCII from 0x0E up, found a
+// word at a time, and between them the controls below 0x0E other than CR and LF.
 int plain_prefix(const uint8_t* bytes, int count) {
-  int i = 0;
-  while (i + 32 <= count &&
-         (unplain_bits_at(bytes + i) | unplain_bits_at(bytes + i + 8) |
-          unplain_bits_at(bytes + i + 16) | unplain_bits_at(bytes + i + 24)) == 0) {
-    i += 32;
-  }
-  while (i + 8 <= count && unplain_bits_at(bytes + i) == 0) {
-    i += 8;
-  }
-  while (i < count && plain_byte(bytes[i])) {
+  for (int i = 0;;) {
+    i += ascii_run_from(bytes + i, count - i, 0x0E);
+    if (i == count || !plain_byte(bytes[i])) {
+      return i;
+    }
     ++i;
   }
-  return i;
 }
 
 // `count` plain bytes, as add_character takes them one by one: the part the piece still

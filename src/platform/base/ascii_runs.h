@@ -21,8 +21,16 @@ inline uint64_t bits_outside_ascii_from_at(const uint8_t* bytes, uint8_t low) {
 }
 
 // How many of the first `count` bytes are from `low` to 0x7F before any other byte.
+// Thirty-two bytes at a time are passed over while none of their words may hold another
+// byte, then eight; from there on byte by byte.
 inline int ascii_run_from(const uint8_t* bytes, int count, uint8_t low) {
   int i = 0;
+  while (i + 32 <= count && (bits_outside_ascii_from_at(bytes + i, low) |
+                             bits_outside_ascii_from_at(bytes + i + 8, low) |
+                             bits_outside_ascii_from_at(bytes + i + 16, low) |
+                             bits_outside_ascii_from_at(bytes + i + 24, low)) == 0) {
+    i += 32;
+  }
   while (i + 8 <= count && bits_outside_ascii_from_at(bytes + i, low) == 0) {
     i += 8;
   }
