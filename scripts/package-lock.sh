@@ -21,10 +21,12 @@ lock_advice='^(Note: removing the lock file is always wrong|and the entire syste
 
 # Runs the command, its output shown as it comes. When it fails only because another apt
 # or dpkg holds the lock, says so once, leaves the refusals out of what it shows, and
-# tries again every lock_poll_seconds, for at most lock_wait_seconds. Returns the
-# command's last status.
+# tries again every lock_poll_seconds, for at most lock_wait_seconds in all: the time the
+# command itself spent counts too, since apt-get given apt_lock_option has already waited
+# that long for dpkg's lock when it gives up. Returns the command's last status.
 with_package_lock() {
   local log status_file status tries=$((lock_wait_seconds / lock_poll_seconds)) said=false
+  local deadline=$((SECONDS + lock_wait_seconds))
   log=$(mktemp)
   status_file=$(mktemp)
   while :; do
@@ -34,7 +36,7 @@ with_package_lock() {
     if [ "$status" -eq 0 ] || ! grep -qE "$lock_refusal" "$log"; then
       break
     fi
-    if [ "$tries" -le 0 ]; then
+    if [ "$tries" -le 0 ] || [ "$SECONDS" -ge "$deadline" ]; then
       echo "$BASIFY_SCRIPT: the package lock is still held after $lock_wait_seconds s;" \
         "once the other apt or dpkg is done, run $BASIFY_SCRIPT again"
       break

@@ -292,6 +292,28 @@ status=$?
   fail "a failure that is not the lock: status $status, $(grep -c . "$scratch/state/slept") waits"
 [ "$failures" -eq 0 ] && echo "ok: another apt or dpkg at work is waited for, saying so"
 
+# apt-get given DPkg::Lock::Timeout has waited out the whole wait itself when it gives up:
+# the time it took counts, so it is not started again and again. Here the wait is 2 s and
+# each refusal comes after 3 s, so the first one ends the waiting.
+: >"$scratch/tries"
+(
+  # shellcheck source=scripts/package-lock.sh
+  source "$here/scripts/package-lock.sh"
+  lock_wait_seconds=2
+  lock_poll_seconds=1
+  BASIFY_SCRIPT=scripts/deps.sh
+  with_package_lock bash -c "echo try >>'$scratch/tries'; sleep 3
+echo 'E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)' >&2
+exit 100"
+) >"$scratch/out" 2>&1
+status=$?
+tries=$(grep -c . "$scratch/tries")
+[ "$status" -eq 100 ] && [ "$tries" -eq 1 ] ||
+  fail "a command that waits for the lock itself: status $status after $tries tries"
+grep -q "^scripts/deps.sh: the package lock is still held after 2 s" "$scratch/out" ||
+  fail "a command that waits for the lock itself: giving up was not said: $(cat "$scratch/out")"
+[ "$failures" -eq 0 ] && echo "ok: the time a command waits for the lock itself counts"
+
 # A set that does not exist is refused.
 run scripts/deps.sh tset
 [ $? -eq 2 ] || fail "an unknown set was not refused"
